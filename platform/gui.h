@@ -1,0 +1,210 @@
+// The toolkit as the rest of the program sees it: numbered windows and controls, menus,
+// a toolbar, a status bar and one event queue. Qt lives behind these calls only.
+// Texts are byte strings: what the program puts into a control it reads back unchanged.
+#pragma once
+
+#include "platform/image.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruru::platform {
+
+enum class EventKind { Control, Menu, CloseRequest, Other };
+
+struct Event {
+    int window = -1; // -1: a message for no window of the program
+    EventKind kind = EventKind::Other;
+    int item = 0;    // control number (Control) or item number (Menu)
+    int type = 0;    // control event type, see below
+};
+
+// Control event types of a list view.
+inline constexpr int kListLeftClick = 0;
+inline constexpr int kListRightClick = 1;
+inline constexpr int kListDoubleClick = 2; // also item activation (Enter on a row)
+inline constexpr int kListRightDoubleClick = 3;
+inline constexpr int kListSelectionChanged = -1;
+// Control event types of a drop-down list box (its notifications).
+inline constexpr int kComboOpened = 7;
+inline constexpr int kComboClosed = 8;
+inline constexpr int kComboSelectionChanged = 1;
+// Control event type of every other control (button click, check box toggle, scroll, link).
+inline constexpr int kControlActivated = 0;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+struct Colour {
+    int red = 0; // 0..255
+    int green = 0;
+    int blue = 0;
+};
+
+struct Gui;
+struct GuiDeleter {
+    void operator()(Gui* gui) const;
+};
+using GuiHandle = std::unique_ptr<Gui, GuiDeleter>;
+
+// Creates the toolkit for the process; argc and argv must outlive the handle.
+GuiHandle CreateGui(int& argc, char** argv);
+
+// Blocks until the queue holds an event and takes it. Pumps the toolkit meanwhile.
+Event WaitEvent(Gui& gui);
+// Called whenever WaitEvent finds the queue empty, before it blocks: the test harness plays
+// its next scripted step here. Empty function: none.
+void SetIdleHook(Gui& gui, std::function<void()> hook);
+
+// ---- Windows -------------------------------------------------------------------------
+
+struct WindowFrame {
+    bool closeBox = true;
+    bool sizable = false;
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+};
+enum class Placement { CentreOnScreen, CentreOverActive };
+
+// Opens window `window` with the given inner size (for a window with a menu bar the inner
+// height counts the menu bar). CentreOverActive falls back to the screen when no window is
+// active and never places the window at a negative coordinate.
+bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, WindowFrame frame, Placement placement);
+void CloseWindow(Gui& gui, int window);
+bool IsWindowOpen(const Gui& gui, int window);
+void SetWindowTitle(Gui& gui, int window, std::string_view title);
+std::string WindowTitle(const Gui& gui, int window);
+void SetTopmost(Gui& gui, int window, bool on);
+bool IsTopmost(const Gui& gui, int window);
+Size InnerSize(const Gui& gui, int window);
+void SetInnerSize(Gui& gui, int window, Size inner);
+Point OuterPosition(const Gui& gui, int window);
+void MoveWindow(Gui& gui, int window, Point outerTopLeft);
+int ActiveWindow(const Gui& gui); // -1: none of the program's windows is active
+Size ScreenSize(const Gui& gui);
+Point MousePosition(const Gui& gui); // screen coordinates
+void RepaintWindow(Gui& gui, int window);
+
+// ---- Menus, toolbar, status bar --------------------------------------------------------
+
+struct MenuEntry {
+    enum class Kind { Item, Separator, Submenu };
+    Kind kind = Kind::Item;
+    std::string caption;
+    int item = -1;                  // Item only
+    std::vector<MenuEntry> entries; // Submenu only
+};
+MenuEntry MenuItem(std::string caption, int item);
+MenuEntry MenuSeparator();
+MenuEntry Submenu(std::string caption, std::vector<MenuEntry> entries);
+
+// Top-level entries are the menus of the bar (Submenu entries).
+bool CreateMenuBar(Gui& gui, int window, const std::vector<MenuEntry>& menus);
+bool CreatePopupMenu(Gui& gui, int popup, const std::vector<MenuEntry>& entries);
+// Shows the popup at a screen position; a chosen entry arrives as a Menu event of `window`.
+void ShowPopupMenu(Gui& gui, int popup, int window, Point screen);
+// Items, popup items and toolbar buttons share one number space per window.
+void EnableMenuItem(Gui& gui, int window, int item, bool enabled);
+bool IsMenuItemEnabled(const Gui& gui, int window, int item);
+
+enum class StandardImage { None, New, Open, Save };
+struct ToolButton {
+    int item = -1; // -1: a separator
+    StandardImage standard = StandardImage::None;
+    std::string iconPath; // used when standard is None; a missing file leaves the button blank
+    std::string tooltip;
+};
+bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons);
+void EnableToolButton(Gui& gui, int window, int item, bool enabled);
+bool IsToolButtonEnabled(const Gui& gui, int window, int item);
+
+bool CreateStatusBar(Gui& gui, int window, const std::vector<int>& fieldWidths);
+void SetStatusText(Gui& gui, int window, int field, std::string_view text);
+std::string StatusText(const Gui& gui, int window, int field);
+
+// ---- Controls (numbered per window) ----------------------------------------------------
+
+// Controls created between OpenContainer and CloseContainer go into that container: a page
+// of a tab panel, or the inner area of a scroll area (page ignored).
+void OpenContainer(Gui& gui, int window, int control, int page = 0);
+void CloseContainer(Gui& gui, int window);
+
+bool ControlExists(const Gui& gui, int window, int control);
+void SetControlEnabled(Gui& gui, int window, int control, bool enabled);
+bool IsControlEnabled(const Gui& gui, int window, int control);
+void ResizeControl(Gui& gui, int window, int control, Rect rect);
+Rect ControlRect(const Gui& gui, int window, int control);
+void FocusControl(Gui& gui, int window, int control);
+// Caption or content of a button, check box, label, hyperlink or text field.
+std::string ControlText(const Gui& gui, int window, int control);
+void SetControlText(Gui& gui, int window, int control, std::string_view text);
+
+struct ListColumn {
+    std::string title;
+    int width = 100;
+};
+// Report-mode list view: single selection, whole-row selection, grid lines, selection kept
+// visible without focus, header clicks ignored.
+bool CreateListView(Gui& gui, int window, int control, Rect rect, const std::vector<ListColumn>& columns);
+using ListRow = std::vector<std::string>; // one text per column
+void ClearListRows(Gui& gui, int window, int control);
+void AppendListRow(Gui& gui, int window, int control, ListRow row);
+void SetListRows(Gui& gui, int window, int control, std::vector<ListRow> rows);
+void SetListRow(Gui& gui, int window, int control, int row, ListRow texts);
+int ListRowCount(const Gui& gui, int window, int control);
+std::string ListCellText(const Gui& gui, int window, int control, int row, int column);
+int CurrentListRow(const Gui& gui, int window, int control); // -1: none
+void SetCurrentListRow(Gui& gui, int window, int control, int row); // -1 or out of range: none
+void ScrollListRowIntoView(Gui& gui, int window, int control, int row);
+
+// Drop-down list box, choose only, entries in the order added.
+bool CreateComboBox(Gui& gui, int window, int control, Rect rect);
+// List box, one column, single selection, entries in the order added.
+bool CreateListBox(Gui& gui, int window, int control, Rect rect);
+// Entry operations shared by drop-down list boxes and list boxes.
+void AddEntry(Gui& gui, int window, int control, std::string_view text);
+void ClearEntries(Gui& gui, int window, int control);
+void RemoveEntry(Gui& gui, int window, int control, int index);
+void SetEntryText(Gui& gui, int window, int control, int index, std::string_view text);
+int EntryCount(const Gui& gui, int window, int control);
+std::string EntryText(const Gui& gui, int window, int control, int index);
+int SelectedEntry(const Gui& gui, int window, int control); // -1: none
+void SelectEntry(Gui& gui, int window, int control, int index); // -1: none
+std::string SelectedEntryText(const Gui& gui, int window, int control); // empty when none
+
+bool CreateButton(Gui& gui, int window, int control, Rect rect, std::string_view caption);
+bool CreateCheckBox(Gui& gui, int window, int control, Rect rect, std::string_view caption);
+bool IsChecked(const Gui& gui, int window, int control);
+void SetChecked(Gui& gui, int window, int control, bool checked);
+bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_view text, bool readOnly);
+enum class TextAlign { Left, Right, Centre };
+bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view text, TextAlign align);
+// Single-line text in a colour with a hand cursor; a click is a control event.
+bool CreateHyperlink(Gui& gui, int window, int control, Rect rect, std::string_view text, Colour colour);
+bool CreatePicture(Gui& gui, int window, int control, Rect rect, bool sunkenBorder);
+void SetPicture(Gui& gui, int window, int control, SharedImage image); // null: empty
+bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages);
+int CurrentTabPage(const Gui& gui, int window, int control);
+// Scroll area with a sunken border whose inner area has the given size; arrows move `step`.
+bool CreateScrollArea(Gui& gui, int window, int control, Rect rect, Size inner, int step);
+void SetScrollAreaInnerSize(Gui& gui, int window, int control, Size inner);
+// Horizontal scroll bar; every user scroll action is a control event, after the thumb moved.
+bool CreateScrollBar(Gui& gui, int window, int control, Rect rect, int minimum, int maximum, int page);
+int ScrollBarPosition(const Gui& gui, int window, int control);
+void SetScrollBarPosition(Gui& gui, int window, int control, int position);
+
+} // namespace ruru::platform

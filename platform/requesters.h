@@ -1,0 +1,29 @@
+// The standard requesters a person answers. One interface so that tests can script the
+// answers while every other part of the GUI stays real.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ruru::platform {
+
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel }; // closing a box counts as Cancel (No for YesNo)
+
+struct Requesters {
+    virtual ~Requesters() = default;
+    // Owned by the program's front window.
+    virtual MessageAnswer MessageBox(std::string_view title, std::string_view text, MessageButtons buttons) = 0;
+    // filter: "Description (*.ext)|*.ext". Returns the chosen path, empty when cancelled.
+    virtual std::string OpenFileRequester(std::string_view title, std::string_view startFolder,
+                                          std::string_view filter) = 0;
+    virtual std::string SaveFileRequester(std::string_view title, std::string_view startFolder,
+                                          std::string_view filter) = 0;
+    // Returns the chosen folder with a trailing separator, empty when cancelled.
+    virtual std::string FolderRequester(std::string_view prompt, std::string_view startFolder) = 0;
+    // Enter confirms; Esc and the close box cancel (empty result).
+    virtual std::string TextRequester(std::string_view title, std::string_view prompt,
+                                      std::string_view defaultText) = 0;
+};
+
+} // namespace ruru::platform
