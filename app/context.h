@@ -1,0 +1,42 @@
+// All state of one run of the program in one object that the caller owns: every command
+// takes it by reference, so a test builds a fresh one and no state leaks between runs.
+#pragma once
+
+#include "model/document.h"
+#include "platform/gui.h"
+#include "platform/requesters.h"
+#include "platform/shell.h"
+#include "storage/settings_file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ruru {
+
+inline constexpr const char* kVersionText = "version 0.7";
+
+struct AppContext {
+    AppContext(platform::Gui& guiRef, platform::Requesters& requestersRef, platform::ShellLauncher& launcherRef)
+        : gui(guiRef), requesters(requestersRef), launcher(launcherRef)
+    {
+    }
+
+    platform::Gui& gui;
+    platform::Requesters& requesters;
+    platform::ShellLauncher& launcher;
+
+    RuruDocument doc;
+    Settings settings{};
+    std::string programFolder;  // folder of the executable, ends with '/'
+    std::string startFolder;    // current folder when the program started, ends with '/'
+    std::string versionText = kVersionText;
+    std::int8_t soundAvailable = 0;
+    std::int8_t imageViewerOpen = 0;
+    std::int8_t videoPlayerOpen = 0;
+    platform::Event lastEvent{}; // the event being dispatched
+
+    bool quit = false; // set by Exit; the loop ends after the current event
+    int exitCode = 0;
+};
+
+} // namespace ruru

@@ -1,0 +1,150 @@
+// The dispatch table is data: one row per item number, the command and the refresh the loop
+// runs after it. Commands of features not in this build have no function and do nothing.
+#include "app/dispatch.h"
+
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "app/task_list_view.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ruru {
+
+namespace {
+
+void SetAllCompleted(AppContext& ctx, std::int8_t completed)
+{
+    for (Task& task : ctx.doc.tasks.items)
+        task.completed = completed;
+    ctx.doc.tasks.Traversed();
+    ctx.doc.modified = 1;
+    RefreshTaskList(ctx, kRefreshAllRows);
+}
+
+void MarkAllCompleted(AppContext& ctx)
+{
+    SetAllCompleted(ctx, 1);
+}
+
+void MarkAllNotCompleted(AppContext& ctx)
+{
+    SetAllCompleted(ctx, 0);
+}
+
+void SaveCommand(AppContext& ctx)
+{
+    SaveDocument(ctx);
+}
+
+constexpr int kNoRefresh = 0;
+
+// Rows with a null command belong to features that other parts of the program supply.
+constexpr std::array kMenuCommands{
+    MenuCommand{item::New, &NewDocument, kNoRefresh},
+    MenuCommand{item::Open, &OpenDocument, kRefreshAllRows},
+    MenuCommand{item::Save, &SaveCommand, kNoRefresh},
+    MenuCommand{item::SaveAs, &SaveDocumentAs, kNoRefresh},
+    MenuCommand{item::Exit, &ExitProgram, kNoRefresh},
+    MenuCommand{item::AddTask, nullptr, kNoRefresh},
+    MenuCommand{item::EditTask, nullptr, kNoRefresh},
+    MenuCommand{item::DeleteTask, nullptr, kNoRefresh},
+    MenuCommand{item::ToggleCompleted, nullptr, kRefreshCurrentRow},
+    MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
+    MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
+    MenuCommand{item::ViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::SortTasksAscending, nullptr, kRefreshAllRows},
+    MenuCommand{item::SortTasksDescending, nullptr, kRefreshAllRows},
+    MenuCommand{item::AddCategory, nullptr, kNoRefresh},
+    MenuCommand{item::EditCategories, nullptr, kNoRefresh},
+    MenuCommand{item::CategoryPriority, nullptr, kNoRefresh},
+    MenuCommand{item::SortCategoriesAscending, nullptr, kNoRefresh},
+    MenuCommand{item::SortCategoriesDescending, nullptr, kNoRefresh},
+    MenuCommand{item::ProjectOptions, nullptr, kNoRefresh},
+    MenuCommand{item::ProjectCompletion, nullptr, kNoRefresh},
+    MenuCommand{item::ImportFolder, nullptr, kRefreshAllRows},
+    MenuCommand{item::Options, nullptr, kNoRefresh},
+    MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
+    MenuCommand{item::About, nullptr, kNoRefresh},
+    MenuCommand{item::PopupAddTask, nullptr, kNoRefresh},
+    MenuCommand{item::PopupEditTask, nullptr, kNoRefresh},
+    MenuCommand{item::PopupDeleteTask, nullptr, kNoRefresh},
+    MenuCommand{item::PopupAddCategory, nullptr, kNoRefresh},
+    MenuCommand{item::PopupViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::EmptyPopupAddTask, nullptr, kNoRefresh},
+    MenuCommand{item::EmptyPopupAddCategory, nullptr, kNoRefresh},
+};
+
+// Edit Task for a double click on a row; not part of this build yet.
+void EditTaskFromList(AppContext&) {}
+
+void HandleTaskListEvent(AppContext& ctx, int type)
+{
+    const int row = platform::CurrentListRow(ctx.gui, kMainWindow, kTaskList);
+    if (type == platform::kListDoubleClick) {
+        if (row != -1)
+            EditTaskFromList(ctx);
+    } else if (type == platform::kListRightClick) {
+        const platform::Point mouse = platform::MousePosition(ctx.gui);
+        platform::ShowPopupMenu(ctx.gui, row != -1 ? kTaskPopup : kEmptyPopup, kMainWindow, {mouse.x - 1, mouse.y - 1});
+    }
+}
+
+void HandleCategoryBoxEvent(AppContext& ctx)
+{
+    std::string text = platform::SelectedEntryText(ctx.gui, kMainWindow, kCategoryBox);
+    if (text == ctx.doc.filterText)
+        return;
+    ctx.doc.filterText = std::move(text);
+    RefreshTaskList(ctx, kRefreshAllRows);
+}
+
+void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
+{
+    switch (event.kind) {
+    case platform::EventKind::Control:
+        if (event.item == kTaskList)
+            HandleTaskListEvent(ctx, event.type);
+        else if (event.item == kCategoryBox)
+            HandleCategoryBoxEvent(ctx);
+        break;
+    case platform::EventKind::Menu:
+        RunMenuCommand(ctx, event.item);
+        break;
+    case platform::EventKind::CloseRequest:
+        ExitProgram(ctx);
+        break;
+    case platform::EventKind::Other:
+        break;
+    }
+}
+
+} // namespace
+
+const MenuCommand* FindMenuCommand(int number)
+{
+    const auto found = std::find_if(kMenuCommands.begin(), kMenuCommands.end(),
+                                    [number](const MenuCommand& command) { return command.item == number; });
+    return found == kMenuCommands.end() ? nullptr : &*found;
+}
+
+void RunMenuCommand(AppContext& ctx, int number)
+{
+    const MenuCommand* command = FindMenuCommand(number);
+    if (command == nullptr || command->run == nullptr)
+        return;
+    command->run(ctx);
+    if (command->refreshAfter != kNoRefresh)
+        RefreshTaskList(ctx, command->refreshAfter);
+}
+
+void DispatchEvent(AppContext& ctx, const platform::Event& event)
+{
+    ctx.lastEvent = event;
+    if (event.window == kMainWindow)
+        HandleMainWindowEvent(ctx, event);
+    // Windows 7 (image viewer) and 8 (video player) are served here once the viewers are part
+    // of the build; their events are dropped until then.
+}
+
+} // namespace ruru

@@ -1,0 +1,104 @@
+// Start-up runs in the order the pieces depend on each other: the window before anything that
+// fills it, the document before the settings, the settings before the file-type registration.
+#include "app/startup.h"
+
+#include "app/dispatch.h"
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "app/task_list_view.h"
+#include "storage/settings_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace ruru {
+
+namespace {
+
+std::string WithTrailingSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// Registers ".vlr" for this program when the option asks for it. The registration itself is
+// not part of this build yet, so the hook does nothing.
+void AssociateFileTypeOnStartup(AppContext&) {}
+
+// Numbered windows the program may have open; closed from the highest number down.
+constexpr int kHighestWindow = 9;
+
+} // namespace
+
+std::string CommandLineFile(const std::vector<std::string>& args, const std::string& startFolder)
+{
+    if (args.empty() || args.front().empty())
+        return {};
+    std::string name = args.front();
+    if (name.front() == '"') {
+        const auto close = name.find('"', 1);
+        name = name.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+    }
+    if (name.empty() || name.front() == '/')
+        return name;
+    return WithTrailingSeparator(startFolder) + name;
+}
+
+std::string ExecutableFolder()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return WithTrailingSeparator(executable.parent_path().string());
+}
+
+std::string CurrentFolder()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    return error ? std::string("/") : WithTrailingSeparator(current.string());
+}
+
+void StartProgram(AppContext& ctx, const std::vector<std::string>& args)
+{
+    ctx.versionText = kVersionText;
+    ctx.doc.taskCounter = 0;
+    ctx.doc.path = kUnnamed;
+    ctx.doc.modified = 0;
+    BuildMainWindow(ctx);
+
+    const std::string file = CommandLineFile(args, ctx.startFolder);
+    if (file.empty())
+        NewDocument(ctx);
+    else
+        LoadIntoView(ctx, file, true);
+
+    if (ReadSettings(ctx.settings, ctx.programFolder) != SettingsStatus::Ok)
+        ctx.requesters.MessageBox("Error", "An error occured while reading config.dat", platform::MessageButtons::Ok);
+    if (ctx.settings.associateOnStartup == 1)
+        AssociateFileTypeOnStartup(ctx);
+}
+
+int RunEventLoop(AppContext& ctx)
+{
+    while (!ctx.quit) {
+        const platform::Event event = platform::WaitEvent(ctx.gui);
+        DispatchEvent(ctx, event);
+        UpdateStatusLine(ctx);
+    }
+    for (int window = kHighestWindow; window >= 0; --window) {
+        if (platform::IsWindowOpen(ctx.gui, window))
+            platform::CloseWindow(ctx.gui, window);
+    }
+    return ctx.exitCode;
+}
+
+int RunProgram(AppContext& ctx, const std::vector<std::string>& args)
+{
+    StartProgram(ctx, args);
+    return RunEventLoop(ctx);
+}
+
+} // namespace ruru
