@@ -1,0 +1,54 @@
+// Splits input into lines by the rule both file formats share: a line ends at LF, CR or NUL,
+// and a CR also swallows the byte after it. Input arrives in chunks through one callback per
+// chunk, so a file streams through a small buffer and a fuzzer can feed memory the same way.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruru {
+
+// Copies up to `capacity` bytes to `into`; returns the count, 0 at the end, -1 on an error.
+using ChunkRead = std::function<std::ptrdiff_t(char* into, std::size_t capacity)>;
+
+inline constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20; // bytes
+
+// Where the next occurrence of one line-ending byte is. With `hit` false, the buffer holds
+// no such byte before `at`, so a later search can start there: every byte is searched once.
+struct ByteScan {
+    std::size_t at = 0;
+    bool hit = false;
+};
+
+struct LineReader {
+    ChunkRead read;
+    std::size_t chunkSize = kDefaultChunkSize; // bytes asked of `read` at a time (at least 1)
+    std::vector<char> buffer;
+    std::size_t begin = 0; // unread bytes are buffer[begin, end)
+    std::size_t end = 0;
+    std::uint64_t received = 0;      // bytes `read` has delivered so far
+    bool exhausted = false;          // `read` reported the end or an error
+    bool failed = false;             // `read` reported an error
+    bool swallowNext = false;        // the last line ended at a CR
+    std::array<ByteScan, 3> scans{}; // LF, CR, NUL
+};
+
+// Reads from `bytes`, which must outlive the reader.
+LineReader MakeMemoryLineReader(std::string_view bytes, std::size_t chunkSize = kDefaultChunkSize);
+
+// Reads the next line into `line` (without its ending). Returns false, with `line` empty, once
+// the input is used up; every later call does the same.
+bool ReadLine(LineReader& reader, std::string& line);
+
+// Bytes delivered but not yet consumed as lines.
+inline std::uint64_t BytesConsumed(const LineReader& reader)
+{
+    return reader.received - (reader.end - reader.begin);
+}
+
+} // namespace ruru

@@ -1,0 +1,30 @@
+// Loading and saving the one open to-do list: ties the file format to a file on disk and sets
+// the document fields that say which file the list stands for.
+#pragma once
+
+#include "model/document.h"
+#include "storage/file_input.h"
+#include "storage/safe_write.h"
+
+#include <string>
+
+namespace ruru {
+
+enum class LoadStatus { Loaded, InvalidName, Unreadable };
+
+// fromCommandLine: the name check comes first (InvalidName: document untouched). Otherwise the
+// document is cleared and the file read; a missing file is created empty unless `missing` says
+// Fail. Unreadable: the document stays empty and stands for no file (path "Unnamed", folder
+// empty), so no later save can overwrite the unread file; projectName, header, taskCounter and
+// modified keep their values. Loaded: header, projectName, categories, taskCounter, tasks
+// filled; path = folder part + file part of the name, folder = folder part; modified = 0.
+// Relative names are taken inside programFolder.
+LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::string& programFolder,
+                        bool fromCommandLine, MissingFile missing = MissingFile::Create);
+
+// Writes doc to doc.path (inside programFolder when relative), atomically. On success an empty
+// header becomes "ruru v0.1", an empty projectName "Unnamed" (both stored in doc) and modified 0;
+// on failure doc is unchanged and the old file byte-identical.
+WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder);
+
+} // namespace ruru

@@ -1,0 +1,171 @@
+#include "storage/todo_format.h"
+
+#include "model/text_rules.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace ruru {
+namespace {
+
+// The writer never makes entries shorter than these: a category is at least CR LF, a task
+// seven CR LF plus two one-digit numbers.
+inline constexpr std::uint64_t kMinCategoryBytes = 2;
+inline constexpr std::uint64_t kMinTaskBytes = 16;
+
+// Reads lines and remembers when the input ran out, to tell padding from short lines.
+struct FieldReader {
+    LineReader& reader;
+    bool ended = false;
+
+    void Text(std::string& into)
+    {
+        if (!ReadLine(reader, into))
+            ended = true;
+    }
+    std::int32_t Number(std::string& scratch)
+    {
+        Text(scratch);
+        return ParseNumber(scratch);
+    }
+};
+
+// How many entries to reserve for `count` announced ones: no more than the unread input could
+// hold, so a false count reserves nothing absurd.
+std::size_t ReserveFor(std::int32_t count, std::uint64_t remaining, std::uint64_t bytesPerEntry)
+{
+    if (count <= 0)
+        return 0;
+    const std::uint64_t fits = remaining / bytesPerEntry + 1 + static_cast<std::uint64_t>(kMaxPaddedEntries);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
+}
+
+} // namespace
+
+bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
+{
+    FieldReader fields{reader};
+    std::string scratch;
+    fields.Text(doc.header);
+    fields.Text(doc.projectName);
+
+    const auto remaining = [&] {
+        const std::uint64_t used = BytesConsumed(reader);
+        return sizeHint > used ? sizeHint - used : 0;
+    };
+
+    const std::int32_t categoryCount = fields.Number(scratch);
+    auto& categories = doc.categories.items;
+    categories.reserve(ReserveFor(categoryCount, remaining(), kMinCategoryBytes));
+    std::int32_t padded = 0;
+    for (std::int32_t i = 0; i < categoryCount; ++i) {
+        if (fields.ended && ++padded > kMaxPaddedEntries)
+            break;
+        fields.Text(categories.emplace_back().name);
+    }
+    doc.categories.Last();
+
+    doc.taskCounter = fields.Number(scratch);
+    auto& tasks = doc.tasks.items;
+    tasks.reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes));
+    padded = 0;
+    for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
+        if (fields.ended && ++padded > kMaxPaddedEntries)
+            break;
+        Task& task = tasks.emplace_back();
+        fields.Text(task.text);
+        fields.Text(task.category);
+        fields.Text(task.notes);
+        fields.Text(task.priority);
+        task.completed = LowByte(fields.Number(scratch));
+        fields.Text(task.externalFile);
+        task.index = fields.Number(scratch);
+    }
+    doc.tasks.Last();
+    return !reader.failed;
+}
+
+namespace {
+
+// Collects output into large pieces, so the file sees few, big writes.
+struct ChunkedOutput {
+    const ChunkWrite& write;
+    std::string pending;
+    bool ok = true;
+
+    void Line(std::string_view text)
+    {
+        pending.append(text);
+        pending.append("\r\n", 2);
+        if (pending.size() >= kWriteChunkSize)
+            Flush();
+    }
+    void Number(std::int32_t value)
+    {
+        char digits[16];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        Line(std::string_view(digits, static_cast<std::size_t>(result.ptr - digits)));
+    }
+    void Flush()
+    {
+        if (ok && !pending.empty())
+            ok = write(pending);
+        pending.clear();
+    }
+};
+
+} // namespace
+
+bool FormatTodo(const RuruDocument& doc, const ChunkWrite& write)
+{
+    ChunkedOutput out{write, {}};
+    out.pending.reserve(kWriteChunkSize + 4096);
+    out.Line(doc.header);
+    out.Line(doc.projectName);
+    out.Number(static_cast<std::int32_t>(doc.categories.Count()));
+    for (const Category& category : doc.categories.items) {
+        out.Line(category.name);
+        if (!out.ok)
+            return false;
+    }
+    out.Number(static_cast<std::int32_t>(doc.tasks.Count()));
+    for (const Task& task : doc.tasks.items) {
+        out.Line(task.text);
+        out.Line(task.category);
+        out.Line(task.notes);
+        out.Line(task.priority);
+        out.Number(task.completed);
+        out.Line(task.externalFile);
+        out.Number(task.index);
+        if (!out.ok)
+            return false;
+    }
+    out.Flush();
+    return out.ok;
+}
+
+std::string FindUnstorableText(const RuruDocument& doc)
+{
+    const auto bad = [](const std::string& text) {
+        return text.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos;
+    };
+    if (bad(doc.header))
+        return "the file header";
+    if (bad(doc.projectName))
+        return "the project name";
+    for (std::size_t i = 0; i < doc.categories.items.size(); ++i) {
+        if (bad(doc.categories.items[i].name))
+            return "the name of category " + std::to_string(i + 1);
+    }
+    for (std::size_t i = 0; i < doc.tasks.items.size(); ++i) {
+        const Task& task = doc.tasks.items[i];
+        for (const std::string* text :
+             {&task.text, &task.category, &task.notes, &task.priority, &task.externalFile}) {
+            if (bad(*text))
+                return "a text of task " + std::to_string(i + 1);
+        }
+    }
+    return {};
+}
+
+} // namespace ruru
