@@ -1,0 +1,27 @@
+// The sorts must reproduce one particular unstable quicksort order exactly, yet stay fast on
+// the inputs where that quicksort is quadratic. So the engine works on folded-key ranks and
+// a permutation only, and leaves moving the records themselves to the caller.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ruru {
+
+enum class SortRule {
+    Ascending,  // a record whose folded key is <= the pivot's goes to the pivot's left
+    Descending, // a record whose folded key is >= the pivot's goes to the pivot's left
+};
+
+// The order in which the list's quicksort leaves records with these (unfolded) keys:
+// result[i] is the index into keys of the record that ends at position i. Fewer than two
+// keys give the identity. A list of 2^32 or more keys cannot be sorted: the result is empty.
+std::vector<std::uint32_t> SortRange(std::span<const std::string_view> keys, SortRule rule);
+
+// The same order on keys that are already ranks (equal keys, equal ranks; a smaller rank is
+// a smaller key). Exposed so that tests and benchmarks can drive the engine without texts.
+std::vector<std::uint32_t> SortRanks(std::span<const std::uint32_t> ranks, SortRule rule);
+
+} // namespace ruru

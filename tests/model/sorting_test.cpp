@@ -1,0 +1,271 @@
+// The sorts must give the order of the literal quicksort on every input, so most cases here
+// compare with the transcription in reference_sort.h; the fixed tables pin the known orders.
+#include "model/sort_range.h"
+#include "model/sorting.h"
+#include "reference_sort.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ruru {
+namespace {
+
+// Task i (1-based) carries the index i, so an order reads as the T1, T2, ... names.
+RuruDocument DocumentWithTexts(const std::vector<std::string>& texts)
+{
+    RuruDocument doc;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        Task& task = doc.tasks.Add();
+        task.text = texts[i];
+        task.notes = "note " + std::to_string(i + 1);
+        task.index = static_cast<std::int32_t>(i + 1);
+    }
+    doc.tasks.cursor = 0;
+    return doc;
+}
+
+std::vector<int> Indexes(const std::vector<Task>& tasks)
+{
+    std::vector<int> order;
+    for (const Task& task : tasks)
+        order.push_back(task.index);
+    return order;
+}
+
+// The engine's order against the reference's on the same texts, one direction.
+void ExpectSameAsReference(const std::vector<std::string>& texts, int direction)
+{
+    RuruDocument doc = DocumentWithTexts(texts);
+    std::vector<Task> expected = doc.tasks.items;
+    test::ReferenceSortList(expected, direction == kSortDescending, &test::TaskKey);
+    SortTasks(doc, direction);
+    ASSERT_EQ(Indexes(doc.tasks.items), Indexes(expected))
+        << "n=" << texts.size() << " direction=" << direction << " first text=" << texts.front();
+}
+
+void ExpectSameAsReferenceBothWays(const std::vector<std::string>& texts)
+{
+    ExpectSameAsReference(texts, kSortAscending);
+    ExpectSameAsReference(texts, kSortDescending);
+}
+
+struct OrderCase {
+    std::vector<std::string> texts;
+    int direction;
+    std::vector<int> expected; // task indexes, 1-based, in the sorted order
+};
+
+TEST(SortTasks, KnownOrders)
+{
+    const std::vector<OrderCase> cases = {
+        {{"b", "a", "c", "a"}, kSortAscending, {2, 4, 1, 3}},
+        {{"b", "a", "c", "a"}, kSortDescending, {3, 1, 4, 2}},
+        {{"x", "X"}, kSortAscending, {2, 1}},
+        {{"x", "X"}, kSortDescending, {2, 1}},
+        {{"x", "X", "x"}, kSortAscending, {2, 3, 1}},
+        {{"x", "X", "x"}, kSortDescending, {2, 3, 1}},
+        {{"e", "e", "e", "e", "e"}, kSortAscending, {2, 5, 4, 1, 3}},
+        {{"e", "e", "e", "e", "e"}, kSortDescending, {2, 5, 4, 1, 3}},
+        {{"a", "b"}, kSortAscending, {1, 2}},
+        {{"a", "b"}, kSortDescending, {2, 1}},
+        // Digits are characters, not numbers; letter case is folded.
+        {{"9", "10"}, kSortAscending, {2, 1}},
+        {{"2B", "2a"}, kSortAscending, {2, 1}},
+        {{"Zebra", "apple"}, kSortAscending, {2, 1}},
+        // 0xC0..0xDF fold whole: 0xC9 sorts as 0xE9, 0xDF as 0xFF (after 0xFE).
+        {{"\xC9", "\xEA", "\xE8"}, kSortAscending, {3, 1, 2}},
+        {{"\xDF", "\xFE"}, kSortAscending, {2, 1}},
+        {{"\xD7", "\xF6"}, kSortAscending, {2, 1}},
+        // Bytes above 0x7F are not negative.
+        {{"\x80", "z"}, kSortAscending, {2, 1}},
+        // The empty text is the smallest key.
+        {{"b", "", "a"}, kSortAscending, {2, 3, 1}},
+        {{"b", "", "a"}, kSortDescending, {1, 3, 2}},
+        {{"ab", "a"}, kSortAscending, {2, 1}},
+    };
+    for (const OrderCase& c : cases) {
+        RuruDocument doc = DocumentWithTexts(c.texts);
+        std::vector<Task> reference = doc.tasks.items;
+        test::ReferenceSortList(reference, c.direction == kSortDescending, &test::TaskKey);
+        EXPECT_EQ(Indexes(reference), c.expected)
+            << "reference: " << c.texts.front() << " direction " << c.direction;
+        SortTasks(doc, c.direction);
+        EXPECT_EQ(Indexes(doc.tasks.items), c.expected) << c.texts.front() << " direction " << c.direction;
+        EXPECT_EQ(doc.modified, 1);
+    }
+}
+
+TEST(SortTasks, MovesWholeRecordsAndLeavesCursorOnLast)
+{
+    RuruDocument doc = DocumentWithTexts({"b", "a", "c"});
+    doc.tasks.items[1].category = "home";
+    doc.tasks.items[1].priority = "3";
+    doc.tasks.items[1].completed = 1;
+    doc.tasks.items[1].externalFile = "a.png";
+    SortTasks(doc, kSortAscending);
+    const Task& first = doc.tasks.items[0];
+    EXPECT_EQ(first.text, "a");
+    EXPECT_EQ(first.notes, "note 2");
+    EXPECT_EQ(first.category, "home");
+    EXPECT_EQ(first.priority, "3");
+    EXPECT_EQ(first.completed, 1);
+    EXPECT_EQ(first.externalFile, "a.png");
+    EXPECT_EQ(first.index, 2);
+    EXPECT_EQ(doc.tasks.cursor, 2);
+    doc.tasks.Add().text = "new";
+    EXPECT_EQ(doc.tasks.items.back().text, "new");
+}
+
+TEST(SortTasks, ShortListsAndUnknownDirectionsOnlyMarkModified)
+{
+    for (const int direction : {kSortAscending, kSortDescending, 0, 3, -1}) {
+        RuruDocument empty;
+        SortTasks(empty, direction);
+        EXPECT_EQ(empty.modified, 1);
+        EXPECT_EQ(empty.tasks.cursor, -1);
+
+        RuruDocument one = DocumentWithTexts({"only"});
+        one.tasks.Reset();
+        SortTasks(one, direction);
+        EXPECT_EQ(one.modified, 1);
+        EXPECT_EQ(one.tasks.cursor, -1) << "a one-task sort does not move the cursor";
+    }
+    RuruDocument doc = DocumentWithTexts({"b", "a", "c"});
+    SortTasks(doc, 0);
+    EXPECT_EQ(Indexes(doc.tasks.items), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.tasks.cursor, 0);
+    EXPECT_EQ(doc.modified, 1);
+}
+
+TEST(SortCategories, SortsNamesAndEndsOnLastCategory)
+{
+    RuruDocument doc;
+    for (const char* name : {"b", "A", "c"})
+        doc.categories.Add().name = name;
+    doc.categories.First();
+    SortCategories(doc, kSortDescending);
+    ASSERT_EQ(doc.categories.Count(), 3U);
+    EXPECT_EQ(doc.categories.items[0].name, "c");
+    EXPECT_EQ(doc.categories.items[1].name, "b");
+    EXPECT_EQ(doc.categories.items[2].name, "A");
+    EXPECT_EQ(doc.categories.cursor, 2);
+    EXPECT_EQ(doc.modified, 1);
+
+    SortCategories(doc, kSortAscending);
+    EXPECT_EQ(doc.categories.items[0].name, "A");
+    EXPECT_EQ(doc.categories.items[2].name, "c");
+
+    RuruDocument single;
+    single.categories.Add().name = "x";
+    single.categories.Reset();
+    SortCategories(single, kSortAscending);
+    EXPECT_EQ(single.categories.cursor, 0) << "the box refill traverses the list";
+    EXPECT_EQ(single.modified, 1);
+}
+
+TEST(SortCategories, MatchesReferenceOnEqualNames)
+{
+    for (const bool descending : {false, true}) {
+        RuruDocument doc;
+        std::vector<Category> expected;
+        for (int i = 0; i < 40; ++i) {
+            Category& category = doc.categories.Add();
+            category.name = (i % 3 == 0 ? "Work" : i % 3 == 1 ? "work" : "home");
+            category.name += std::string(static_cast<std::size_t>(i % 2), ' ');
+        }
+        expected = doc.categories.items;
+        test::ReferenceSortList(expected, descending, &test::CategoryKey);
+        // Names are not unique, so compare the exact name sequence.
+        SortCategories(doc, descending ? kSortDescending : kSortAscending);
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(doc.categories.items[i].name, expected[i].name) << i;
+    }
+}
+
+TEST(SortTasks, EqualKeysOfEveryLengthMatchReference)
+{
+    for (std::size_t n = 1; n <= 300; ++n) {
+        std::vector<std::string> texts(n, "same");
+        // Case variants are equal keys too.
+        for (std::size_t i = 0; i < n; i += 3)
+            texts[i] = "SAME";
+        ExpectSameAsReferenceBothWays(texts);
+    }
+}
+
+TEST(SortTasks, FewDistinctKeysMatchReference)
+{
+    const std::vector<std::string> pool = {"", "a", "A", "b", "B", "ab", "Ab", "\xC0", "\xE0", "z"};
+    std::mt19937 random(12345);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t distinct = 1 + random() % 5;
+        const std::size_t first = random() % (pool.size() - distinct + 1);
+        const std::size_t n = 2 + random() % 200;
+        std::vector<std::string> texts(n);
+        for (std::string& text : texts)
+            text = pool[first + random() % distinct];
+        ExpectSameAsReferenceBothWays(texts);
+    }
+}
+
+TEST(SortTasks, ManyDistinctKeysMatchReference)
+{
+    std::mt19937 random(777);
+    for (int round = 0; round < 100; ++round) {
+        const std::size_t n = 2 + random() % 400;
+        std::vector<std::string> texts(n);
+        for (std::string& text : texts) {
+            const std::size_t length = random() % 12;
+            for (std::size_t i = 0; i < length; ++i)
+                text.push_back(static_cast<char>("aAbBcC \xC1\xE1\xFF"[random() % 10]));
+        }
+        ExpectSameAsReferenceBothWays(texts);
+    }
+}
+
+TEST(SortTasks, SortedAndReversedInputsMatchReference)
+{
+    for (std::size_t n = 2; n <= 260; n += 7) {
+        std::vector<std::string> texts(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Runs of three equal keys with alternating case: sorted up to case.
+            const std::size_t key = i / 3;
+            texts[i] = std::string(1, static_cast<char>((i % 2 ? 'A' : 'a') + key / 26)) +
+                       static_cast<char>('a' + key % 26);
+        }
+        ExpectSameAsReferenceBothWays(texts);
+        std::reverse(texts.begin(), texts.end());
+        ExpectSameAsReferenceBothWays(texts);
+    }
+}
+
+// The engine must not recurse per partition: equal keys alone would need n - 1 levels.
+TEST(SortRanks, LongEqualAndFewDistinctRunsAreSortedPermutations)
+{
+    for (const SortRule rule : {SortRule::Ascending, SortRule::Descending}) {
+        for (const std::uint32_t distinct : {1U, 2U, 10U}) {
+            const std::size_t n = 200000;
+            std::vector<std::uint32_t> ranks(n);
+            for (std::size_t i = 0; i < n; ++i)
+                ranks[i] = static_cast<std::uint32_t>((i * 7919) % distinct);
+            const std::vector<std::uint32_t> order = SortRanks(ranks, rule);
+            ASSERT_EQ(order.size(), n);
+            std::vector<bool> seen(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_FALSE(seen[order[i]]);
+                seen[order[i]] = true;
+                if (i > 0) {
+                    const std::uint32_t before = ranks[order[i - 1]];
+                    const std::uint32_t here = ranks[order[i]];
+                    ASSERT_TRUE(rule == SortRule::Ascending ? before <= here : before >= here) << i;
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ruru
