@@ -30,9 +30,9 @@ FileInput::~FileInput()
 
 namespace {
 
-OpenResult Failure(const std::string& path, int error)
+OpenResult Failure(int error)
 {
-    return {false, false, path + ": " + std::strerror(error)};
+    return {false, false, std::strerror(error)};
 }
 
 } // namespace
@@ -50,13 +50,13 @@ OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& in
             result.created = fd >= 0;
     }
     if (fd < 0)
-        return Failure(path, errno);
+        return Failure(errno);
     input.fd = fd;
     struct stat info {};
     if (::fstat(fd, &info) != 0)
-        return Failure(path, errno);
+        return Failure(errno);
     if (S_ISDIR(info.st_mode))
-        return Failure(path, EISDIR);
+        return Failure(EISDIR);
     input.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
     result.ok = true;
     return result;

@@ -27,7 +27,7 @@ enum class MissingFile { Create, Fail };
 struct OpenResult {
     bool ok = false;
     bool created = false; // the file did not exist and was created empty
-    std::string message;  // why it failed, for the user
+    std::string message;  // why it failed (the system's error text), for the user
 };
 
 // Opens `path` read-only; a directory is refused. A missing file is created empty (permission
