@@ -16,7 +16,8 @@ namespace ruru {
 inline constexpr const char* kVersionText = "version 0.7";
 
 struct AppContext {
-    AppContext(platform::Gui& guiRef, platform::Requesters& requestersRef, platform::ShellLauncher& launcherRef)
+    AppContext(platform::Gui& guiRef, platform::Requesters& requestersRef,
+               platform::ShellLauncher& launcherRef)
         : gui(guiRef), requesters(requestersRef), launcher(launcherRef)
     {
     }
@@ -27,8 +28,8 @@ struct AppContext {
 
     RuruDocument doc;
     Settings settings{};
-    std::string programFolder;  // folder of the executable, ends with '/'
-    std::string startFolder;    // current folder when the program started, ends with '/'
+    std::string programFolder; // folder of the executable, ends with '/'
+    std::string startFolder;   // current folder when the program started, ends with '/'
     std::string versionText = kVersionText;
     std::int8_t soundAvailable = 0;
     std::int8_t imageViewerOpen = 0;

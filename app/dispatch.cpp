@@ -5,6 +5,8 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/task_list_view.h"
+#include "model/completion.h"
+#include "model/sorting.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +39,41 @@ void SaveCommand(AppContext& ctx)
     SaveDocument(ctx);
 }
 
+void SortTasksAscending(AppContext& ctx)
+{
+    SortTasks(ctx.doc, kSortAscending);
+}
+
+void SortTasksDescending(AppContext& ctx)
+{
+    SortTasks(ctx.doc, kSortDescending);
+}
+
+// The box is refilled in the new order with the shown filter selected again, so box and rows
+// keep agreeing without a rebuild.
+void SortCategoriesInView(AppContext& ctx, int direction)
+{
+    SortCategories(ctx.doc, direction);
+    FillCategoryBox(ctx);
+    SelectCategoryEntry(ctx, ctx.doc.filterText);
+}
+
+void SortCategoriesAscending(AppContext& ctx)
+{
+    SortCategoriesInView(ctx, kSortAscending);
+}
+
+void SortCategoriesDescending(AppContext& ctx)
+{
+    SortCategoriesInView(ctx, kSortDescending);
+}
+
+void ShowProjectCompletion(AppContext& ctx)
+{
+    const CompletionReport report = CalculateProjectCompletion(ctx.doc);
+    ctx.requesters.MessageBox(report.title, report.text, platform::MessageButtons::Ok);
+}
+
 constexpr int kNoRefresh = 0;
 
 // Rows with a null command belong to features that other parts of the program supply.
@@ -53,15 +90,15 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
     MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
     MenuCommand{item::ViewExternalFile, nullptr, kNoRefresh},
-    MenuCommand{item::SortTasksAscending, nullptr, kRefreshAllRows},
-    MenuCommand{item::SortTasksDescending, nullptr, kRefreshAllRows},
+    MenuCommand{item::SortTasksAscending, &SortTasksAscending, kRefreshAllRows},
+    MenuCommand{item::SortTasksDescending, &SortTasksDescending, kRefreshAllRows},
     MenuCommand{item::AddCategory, nullptr, kNoRefresh},
     MenuCommand{item::EditCategories, nullptr, kNoRefresh},
     MenuCommand{item::CategoryPriority, nullptr, kNoRefresh},
-    MenuCommand{item::SortCategoriesAscending, nullptr, kNoRefresh},
-    MenuCommand{item::SortCategoriesDescending, nullptr, kNoRefresh},
+    MenuCommand{item::SortCategoriesAscending, &SortCategoriesAscending, kNoRefresh},
+    MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
     MenuCommand{item::ProjectOptions, nullptr, kNoRefresh},
-    MenuCommand{item::ProjectCompletion, nullptr, kNoRefresh},
+    MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
     MenuCommand{item::ImportFolder, nullptr, kRefreshAllRows},
     MenuCommand{item::Options, nullptr, kNoRefresh},
     MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
@@ -86,7 +123,8 @@ void HandleTaskListEvent(AppContext& ctx, int type)
             EditTaskFromList(ctx);
     } else if (type == platform::kListRightClick) {
         const platform::Point mouse = platform::MousePosition(ctx.gui);
-        platform::ShowPopupMenu(ctx.gui, row != -1 ? kTaskPopup : kEmptyPopup, kMainWindow, {mouse.x - 1, mouse.y - 1});
+        platform::ShowPopupMenu(ctx.gui, row != -1 ? kTaskPopup : kEmptyPopup, kMainWindow,
+                                {mouse.x - 1, mouse.y - 1});
     }
 }
 

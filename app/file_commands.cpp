@@ -20,7 +20,8 @@ bool WriteAndReport(AppContext& ctx)
 {
     const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder);
     if (!result.ok) {
-        ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message, MessageButtons::Ok);
+        ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message,
+                                  MessageButtons::Ok);
         return false;
     }
     ShowProjectTitle(ctx);
@@ -29,7 +30,8 @@ bool WriteAndReport(AppContext& ctx)
 
 bool AskSaveName(AppContext& ctx)
 {
-    const std::string name = ctx.requesters.SaveFileRequester("Save File", ProjectsFolder(ctx), kRuruFileFilter);
+    const std::string name =
+        ctx.requesters.SaveFileRequester("Save File", ProjectsFolder(ctx), kRuruFileFilter);
     if (name.empty())
         return false;
     ctx.doc.path = SavePath(name);
@@ -47,7 +49,8 @@ bool SavePrompt(AppContext& ctx)
 {
     if (ctx.doc.modified == 0)
         return true;
-    switch (ctx.requesters.MessageBox("Save Changes?", "The file has been modified. Do you want to save the changes?",
+    switch (ctx.requesters.MessageBox("Save Changes?",
+                                      "The file has been modified. Do you want to save the changes?",
                                       MessageButtons::YesNoCancel)) {
     case MessageAnswer::Yes:
         return SaveDocument(ctx);
@@ -95,7 +98,8 @@ void OpenDocument(AppContext& ctx)
 {
     if (!SavePrompt(ctx))
         return;
-    const std::string name = ctx.requesters.OpenFileRequester("Open File", ProjectsFolder(ctx), kRuruFileFilter);
+    const std::string name =
+        ctx.requesters.OpenFileRequester("Open File", ProjectsFolder(ctx), kRuruFileFilter);
     if (name.empty())
         return;
     LoadIntoView(ctx, name, false);

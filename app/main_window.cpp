@@ -17,13 +17,15 @@ namespace {
 std::vector<MenuEntry> MenuBarEntries()
 {
     return {
-        Submenu("File", {MenuItem("New", item::New), MenuItem("Open", item::Open), MenuItem("Save", item::Save),
-                         MenuItem("Save As...", item::SaveAs), MenuSeparator(), MenuItem("Exit", item::Exit)}),
+        Submenu("File",
+                {MenuItem("New", item::New), MenuItem("Open", item::Open), MenuItem("Save", item::Save),
+                 MenuItem("Save As...", item::SaveAs), MenuSeparator(), MenuItem("Exit", item::Exit)}),
         Submenu("Project",
-                {Submenu("Tasks", {MenuItem("Add Task...", item::AddTask), MenuItem("Edit Task...", item::EditTask),
-                                   MenuItem("Delete Task", item::DeleteTask),
-                                   MenuItem("Toggle Task Completed", item::ToggleCompleted),
-                                   MenuItem("View/Edit Task External File", item::ViewExternalFile)}),
+                {Submenu("Tasks",
+                         {MenuItem("Add Task...", item::AddTask), MenuItem("Edit Task...", item::EditTask),
+                          MenuItem("Delete Task", item::DeleteTask),
+                          MenuItem("Toggle Task Completed", item::ToggleCompleted),
+                          MenuItem("View/Edit Task External File", item::ViewExternalFile)}),
                  Submenu("Sort Tasks", {MenuItem("Ascending", item::SortTasksAscending),
                                         MenuItem("Descending", item::SortTasksDescending)}),
                  MenuItem("Mark All Tasks Completed", item::MarkAllCompleted),
@@ -37,21 +39,25 @@ std::vector<MenuEntry> MenuBarEntries()
         Submenu("Tools", {MenuItem("Calculate Project Completion", item::ProjectCompletion),
                           MenuItem("Import Folder...", item::ImportFolder), MenuSeparator(),
                           MenuItem("Options...", item::Options)}),
-        Submenu("Help", {MenuItem("Help Topics...", item::HelpTopics), MenuItem("About Velorin Ruru...", item::About)}),
+        Submenu("Help", {MenuItem("Help Topics...", item::HelpTopics),
+                         MenuItem("About Velorin Ruru...", item::About)}),
     };
 }
 
 std::vector<MenuEntry> TaskPopupEntries()
 {
-    return {MenuItem("Add Task...", item::PopupAddTask), MenuItem("Edit Task...", item::PopupEditTask),
+    return {MenuItem("Add Task...", item::PopupAddTask),
+            MenuItem("Edit Task...", item::PopupEditTask),
             MenuItem("Delete Task", item::PopupDeleteTask),
-            MenuItem("View/Edit External File", item::PopupViewExternalFile), MenuSeparator(),
+            MenuItem("View/Edit External File", item::PopupViewExternalFile),
+            MenuSeparator(),
             MenuItem("Add Category...", item::PopupAddCategory)};
 }
 
 std::vector<MenuEntry> EmptyPopupEntries()
 {
-    return {MenuItem("Add Task...", item::EmptyPopupAddTask), MenuItem("Add Category...", item::EmptyPopupAddCategory)};
+    return {MenuItem("Add Task...", item::EmptyPopupAddTask),
+            MenuItem("Add Category...", item::EmptyPopupAddCategory)};
 }
 
 std::vector<platform::ToolButton> ToolButtons(const std::string& programFolder)
@@ -85,7 +91,8 @@ std::vector<platform::ToolButton> ToolButtons(const std::string& programFolder)
 
 std::vector<platform::ListColumn> TaskListColumns()
 {
-    return {{"Task", 150}, {"Category", 100}, {"Priority", 50}, {"Notes", 200}, {"Completed", 70}, {"External File", 200}};
+    return {{"Task", 150},  {"Category", 100}, {"Priority", 50},
+            {"Notes", 200}, {"Completed", 70}, {"External File", 200}};
 }
 
 } // namespace
@@ -93,8 +100,10 @@ std::vector<platform::ListColumn> TaskListColumns()
 bool BuildMainWindow(AppContext& ctx)
 {
     auto& gui = ctx.gui;
-    const platform::WindowFrame frame{.closeBox = true, .sizable = true, .minimizeBox = true, .maximizeBox = true};
-    if (!platform::OpenWindow(gui, kMainWindow, kProgramTitle, {800, 600}, frame, platform::Placement::CentreOnScreen))
+    const platform::WindowFrame frame{
+        .closeBox = true, .sizable = true, .minimizeBox = true, .maximizeBox = true};
+    if (!platform::OpenWindow(gui, kMainWindow, kProgramTitle, {800, 600}, frame,
+                              platform::Placement::CentreOnScreen))
         return false;
     // Each part that fails is simply missing; the window stays usable without it.
     platform::CreateMenuBar(gui, kMainWindow, MenuBarEntries());
@@ -104,7 +113,8 @@ bool BuildMainWindow(AppContext& ctx)
     platform::CreateStatusBar(gui, kMainWindow, {400, 150});
 
     const platform::Size inner = platform::InnerSize(gui, kMainWindow);
-    platform::CreateListView(gui, kMainWindow, kTaskList, {0, kListTop, inner.width, inner.height - kListHeightReserve},
+    platform::CreateListView(gui, kMainWindow, kTaskList,
+                             {0, kListTop, inner.width, inner.height - kListHeightReserve},
                              TaskListColumns());
     platform::CreateComboBox(gui, kMainWindow, kCategoryBox, {50, 27, 400, 200});
     platform::CreateLabel(gui, kMainWindow, kViewLabel, {20, 32, 30, 20}, "View", platform::TextAlign::Left);

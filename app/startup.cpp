@@ -76,7 +76,8 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args)
         LoadIntoView(ctx, file, true);
 
     if (ReadSettings(ctx.settings, ctx.programFolder) != SettingsStatus::Ok)
-        ctx.requesters.MessageBox("Error", "An error occured while reading config.dat", platform::MessageButtons::Ok);
+        ctx.requesters.MessageBox("Error", "An error occured while reading config.dat",
+                                  platform::MessageButtons::Ok);
     if (ctx.settings.associateOnStartup == 1)
         AssociateFileTypeOnStartup(ctx);
 }

@@ -102,14 +102,34 @@ void ClearDocumentView(AppContext& ctx)
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
 }
 
-void ShowDocument(AppContext& ctx)
+void FillCategoryBox(AppContext& ctx)
 {
     auto& gui = ctx.gui;
     platform::ClearEntries(gui, kMainWindow, kCategoryBox);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
     for (const Category& category : ctx.doc.categories.items)
         platform::AddEntry(gui, kMainWindow, kCategoryBox, category.name);
+    ctx.doc.categories.Traversed();
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+}
+
+void SelectCategoryEntry(AppContext& ctx, const std::string& text)
+{
+    auto& gui = ctx.gui;
+    const int count = platform::EntryCount(gui, kMainWindow, kCategoryBox);
+    for (int index = 0; index < count; ++index) {
+        if (platform::EntryText(gui, kMainWindow, kCategoryBox, index) == text) {
+            platform::SelectEntry(gui, kMainWindow, kCategoryBox, index);
+            return;
+        }
+    }
+    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+}
+
+void ShowDocument(AppContext& ctx)
+{
+    auto& gui = ctx.gui;
+    FillCategoryBox(ctx);
 
     std::vector<platform::ListRow> rows;
     rows.reserve(ctx.doc.tasks.Count());
@@ -136,8 +156,9 @@ bool FindSelectedTask(AppContext& ctx)
     }
     if (FindSelectedTask(ctx.doc, row, row != -1 ? &texts : nullptr))
         return true;
-    ctx.requesters.MessageBox("Error", "Something went terrible wrong here...\n\rTry to save the project and reopen it.",
-                              platform::MessageButtons::Ok);
+    ctx.requesters.MessageBox(
+        "Error", "Something went terrible wrong here...\n\rTry to save the project and reopen it.",
+        platform::MessageButtons::Ok);
     return false;
 }
 

@@ -26,6 +26,11 @@ void ClearDocumentView(AppContext& ctx);
 // row, as after a load.
 void ShowDocument(AppContext& ctx);
 
+// Refills the category box with "All" and the category names in list order, "All" selected.
+void FillCategoryBox(AppContext& ctx);
+// Selects the first entry of the category box with this text; "All" when there is none.
+void SelectCategoryEntry(AppContext& ctx, const std::string& text);
+
 // Appends one task's row at the end of the list view.
 void AppendTaskRow(AppContext& ctx, const Task& task);
 

@@ -1,0 +1,216 @@
+// The File menu: the save prompt's three answers, the save-name rule, failed saves that must
+// not lose the document, and Open of names that do not exist or cannot be read.
+#include "app/file_commands.h"
+#include "tests/app/app_fixture.h"
+
+namespace ruru::testing {
+namespace {
+
+using platform::MessageAnswer;
+
+constexpr const char* kPromptTitle = "Save Changes?";
+constexpr const char* kPromptText = "The file has been modified. Do you want to save the changes?";
+
+bool Contains(const std::string& haystack, const std::string& needle)
+{
+    return haystack.find(needle) != std::string::npos;
+}
+
+// "Paint door" as written after Mark All Tasks Completed (completed line "1").
+constexpr const char* kPaintDoorDone = "Paint door\r\nHome\r\n\r\n3\r\n1\r\n";
+constexpr const char* kPaintDoorOpen = "Paint door\r\nHome\r\n\r\n3\r\n0\r\n";
+
+struct PromptCase {
+    const char* name;
+    MessageAnswer answer;
+    bool documentReplaced; // New went on
+    bool fileSaved;
+};
+
+class NewPrompt : public AppTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(NewPrompt, FollowsTheAnswer)
+{
+    const PromptCase& c = GetParam();
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    std::vector<ps::Step> steps{Menu(item::MarkAllCompleted), Menu(item::New),
+                                ps::AnswerMessage(c.answer, kPromptTitle, kPromptText), ps::Check([&] {
+                                    if (c.documentReplaced) {
+                                        EXPECT_EQ(Title(), "Velorin Ruru - Unnamed");
+                                        EXPECT_EQ(Status(0), "Unnamed");
+                                        EXPECT_EQ(Status(1), "Tasks : 0 / 0");
+                                        EXPECT_EQ(CategoryEntries(), std::vector<std::string>{"All"});
+                                        EXPECT_EQ(ctx.doc.folder, "");
+                                    } else {
+                                        EXPECT_EQ(Title(), "Velorin Ruru - A");
+                                        EXPECT_EQ(Status(0), "[*] " + file);
+                                        EXPECT_EQ(Status(1), "Tasks : 5 / 5");
+                                    }
+                                }),
+                                ExitClean()};
+    // Only a kept document is still modified and asks again on Exit.
+    if (!c.documentReplaced)
+        steps.push_back(ps::AnswerMessage(MessageAnswer::No, kPromptTitle));
+    Run({file}, std::move(steps));
+    EXPECT_EQ(Contains(ReadFile(file), kPaintDoorDone), c.fileSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewPrompt,
+                         ::testing::Values(PromptCase{"Yes", MessageAnswer::Yes, true, true},
+                                           PromptCase{"No", MessageAnswer::No, true, false},
+                                           PromptCase{"Cancel", MessageAnswer::Cancel, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, NewAsksNothingWhenUnmodified)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, FiveTasks());
+    Run({file}, {Menu(item::New), ps::Check([&] {
+                     EXPECT_EQ(Title(), "Velorin Ruru - Unnamed");
+                     EXPECT_EQ(Rows(), 0);
+                     EXPECT_EQ(ctx.doc.tasks.Count(), 0u);
+                     EXPECT_EQ(ctx.doc.header, kFileHeader); // New keeps the header
+                 }),
+                 ExitClean()});
+}
+
+// A document without a file that has unsaved changes, set up behind the program's back.
+ps::Step MakeUnnamedModified(AppContext& ctx)
+{
+    return ps::Check([&ctx] {
+        ctx.doc.tasks.Add().text = "Loose end";
+        ctx.doc.modified = 1;
+    });
+}
+
+TEST_F(AppTest, ExitYesThenCancelledRequesterKeepsRunning)
+{
+    Run({}, {MakeUnnamedModified(ctx), Menu(item::Exit), ps::AnswerMessage(MessageAnswer::Yes, kPromptTitle),
+             ps::AnswerSaveFile(""), ps::Check([&] {
+                 EXPECT_FALSE(ctx.quit);
+                 EXPECT_EQ(ctx.doc.modified, 1);
+                 EXPECT_EQ(ctx.doc.path, "Unnamed");
+                 EXPECT_EQ(Status(0), "[*] Unnamed");
+             }),
+             Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, kPromptTitle)});
+}
+
+TEST_F(AppTest, FailedSaveKeepsTheDocumentAndSaysSo)
+{
+    const std::string target = folder.Path() + "missing/folder/list";
+    Run({}, {MakeUnnamedModified(ctx), Menu(item::SaveAs), ps::AnswerSaveFile(target),
+             ps::AnswerMessage(MessageAnswer::Ok, "Error"), ps::Check([&] {
+                 EXPECT_EQ(ctx.doc.modified, 1);
+                 EXPECT_EQ(ctx.doc.path, target + ".vlr");
+                 EXPECT_EQ(Title(), "Velorin Ruru - Unnamed");
+                 EXPECT_EQ(ctx.doc.tasks.Count(), 1u);
+             }),
+             // New must not discard it either: Yes saves again, fails again, and New stops.
+             Menu(item::New), ps::AnswerMessage(MessageAnswer::Yes, kPromptTitle),
+             ps::AnswerMessage(MessageAnswer::Ok, "Error"),
+             ps::Check([&] { EXPECT_EQ(ctx.doc.tasks.Count(), 1u); }),
+             // So must Exit: the program keeps running after the failed save.
+             Menu(item::Exit), ps::AnswerMessage(MessageAnswer::Yes, kPromptTitle),
+             ps::AnswerMessage(MessageAnswer::Ok, "Error"), ps::Check([&] { EXPECT_FALSE(ctx.quit); }),
+             Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, kPromptTitle)});
+    EXPECT_FALSE(std::filesystem::exists(target + ".vlr"));
+}
+
+TEST_F(AppTest, SaveAsAppliesTheExtensionRuleAndSaveReusesThePath)
+{
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"notes", "notes.vlr"},
+        {"notes.vlr", "notes.vlr"},
+        {"notes.VLR", "notes.VLR.vlr"},
+        {"notes.txt", "notes.txt.vlr"},
+        {"old.dir/notes", "old.dir/notes.vlr"},
+    };
+    std::filesystem::create_directories(folder.Projects() + "old.dir");
+    std::vector<ps::Step> steps{MakeUnnamedModified(ctx)};
+    for (const Case& c : cases) {
+        steps.push_back(Menu(item::SaveAs));
+        steps.push_back(ps::AnswerSaveFile(folder.Projects() + c.chosen));
+        steps.push_back(ps::Check([&, c] {
+            const std::string written = folder.Projects() + c.written;
+            EXPECT_EQ(ctx.doc.path, written) << c.chosen;
+            EXPECT_TRUE(std::filesystem::exists(written)) << c.chosen;
+            EXPECT_EQ(ctx.doc.modified, 0);
+            EXPECT_EQ(Title(), "Velorin Ruru - Unnamed"); // an empty project name is saved as "Unnamed"
+            std::filesystem::remove(written);
+        }));
+    }
+    // A plain Save now writes to the last path without asking.
+    steps.push_back(Menu(item::Save));
+    steps.push_back(
+        ps::Check([&] { EXPECT_TRUE(std::filesystem::exists(folder.Projects() + "old.dir/notes.vlr")); }));
+    steps.push_back(ExitClean());
+    Run({}, std::move(steps));
+}
+
+TEST_F(AppTest, SaveOfALoadedFileWritesItWithoutAsking)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "plain.txt", "P", {}, FiveTasks());
+    Run({file}, {Menu(item::MarkAllCompleted), Menu(item::Save), ps::Check([&] {
+                     EXPECT_EQ(Status(0), file);
+                     EXPECT_EQ(Title(), "Velorin Ruru - P");
+                 }),
+                 ExitClean()});
+    EXPECT_TRUE(Contains(ReadFile(file), kPaintDoorDone));
+}
+
+TEST_F(AppTest, OpenOfAMissingNameCreatesAnEmptyList)
+{
+    const std::string name = folder.Projects() + "new.vlr";
+    Run({}, {Menu(item::Open), ps::AnswerOpenFile(name), ps::Check([&] {
+                 EXPECT_EQ(Title(), "Velorin Ruru - ");
+                 EXPECT_EQ(Status(0), name);
+                 EXPECT_EQ(Rows(), 0);
+             }),
+             ExitClean()});
+    EXPECT_TRUE(std::filesystem::exists(name));
+}
+
+TEST_F(AppTest, OpenLoadsAndShowsTheChosenFile)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "b.vlr", "Bee", {"Home", "Work"}, FiveTasks());
+    Run({}, {Menu(item::Open), ps::AnswerOpenFile(file), ps::Check([&] {
+                 EXPECT_EQ(Title(), "Velorin Ruru - Bee");
+                 EXPECT_EQ(Status(1), "Tasks : 5 / 5");
+                 EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Home", "Work"}));
+             }),
+             ExitClean()});
+}
+
+TEST_F(AppTest, OpenOfAnUnreadableNameLeavesAnEmptyDocumentWithoutFile)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, FiveTasks());
+    const std::string unreadable = folder.Projects() + "a folder.vlr";
+    std::filesystem::create_directories(unreadable);
+    Run({file}, {Menu(item::Open), ps::AnswerOpenFile(unreadable), ps::Check([&] {
+                     EXPECT_EQ(Rows(), 0);
+                     EXPECT_EQ(CategoryEntries(), std::vector<std::string>{"All"});
+                     EXPECT_EQ(ctx.doc.path, "Unnamed");
+                 }),
+                 // A Save must ask for a name rather than write over the unread file.
+                 Menu(item::Save), ps::AnswerSaveFile(""), ExitClean()});
+    EXPECT_TRUE(std::filesystem::is_directory(unreadable));
+}
+
+TEST_F(AppTest, OpenAnsweredNoThenCancelledKeepsTheModifiedDocument)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, FiveTasks());
+    Run({file}, {Menu(item::MarkAllCompleted), Menu(item::Open),
+                 ps::AnswerMessage(MessageAnswer::No, kPromptTitle), ps::AnswerOpenFile(""), ps::Check([&] {
+                     EXPECT_EQ(ctx.doc.modified, 1);
+                     EXPECT_EQ(Status(1), "Tasks : 5 / 5");
+                     EXPECT_EQ(Title(), "Velorin Ruru - A");
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, kPromptTitle)});
+    EXPECT_TRUE(Contains(ReadFile(file), kPaintDoorOpen));
+}
+
+} // namespace
+} // namespace ruru::testing

@@ -1,0 +1,185 @@
+// The list view under the category filter, the status line and its enable rules, the
+// commands the loop runs itself, and the look-up of the task behind a row.
+#include "app/task_list_view.h"
+#include "tests/app/app_fixture.h"
+
+namespace ruru::testing {
+namespace {
+
+using platform::MessageAnswer;
+
+class LoadedList : public AppTest {
+protected:
+    LoadedList()
+    {
+        file = WriteTodoFile(folder.Projects() + "list.vlr", "List", {"Home", "Work", "All"}, Tasks());
+    }
+    static std::vector<Task> Tasks()
+    {
+        auto tasks = FiveTasks();
+        tasks.push_back(MakeTask("Tidy desk", "All")); // a category that happens to be named "All"
+        return tasks;
+    }
+    ps::Step ChooseCategory(int index) { return ps::ChooseEntry(kMainWindow, kCategoryBox, index); }
+    bool Enabled(int number) const { return platform::IsMenuItemEnabled(*gui, kMainWindow, number); }
+    bool ToolEnabled(int number) const { return platform::IsToolButtonEnabled(*gui, kMainWindow, number); }
+    int CurrentRow() const { return platform::CurrentListRow(*gui, kMainWindow, kTaskList); }
+    void ExpectRowCommands(bool enabled) const
+    {
+        for (const int number :
+             {item::EditTask, item::DeleteTask, item::ToggleCompleted, item::ViewExternalFile}) {
+            EXPECT_EQ(Enabled(number), enabled) << "menu item " << number;
+            EXPECT_EQ(ToolEnabled(number), enabled) << "tool button " << number;
+        }
+    }
+
+    std::string file;
+};
+
+TEST_F(LoadedList, FiltersRowsByTheChosenCategory)
+{
+    Run({file}, {ChooseCategory(2), ps::Check([&] {
+                     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Write report", "Review budget"}));
+                     EXPECT_EQ(Status(1), "Tasks : 2 / 6");
+                     EXPECT_EQ(ctx.doc.filterText, "Work");
+                     // The rebuild is a complete traversal.
+                     EXPECT_EQ(ctx.doc.tasks.cursor, 5);
+                 }),
+                 // A category named "All" cannot be shown on its own: it shows everything.
+                 ChooseCategory(3), ps::Check([&] { EXPECT_EQ(Status(1), "Tasks : 6 / 6"); }),
+                 ChooseCategory(1), ps::Check([&] {
+                     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Paint door", "Call plumber"}));
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 4), "Yes");
+                 }),
+                 // The task without a category shows only under "All".
+                 ChooseCategory(0), ps::Check([&] {
+                     EXPECT_EQ(Rows(), 6);
+                     EXPECT_EQ(RowTexts()[4], "Buy stamps");
+                 }),
+                 ExitClean()});
+}
+
+TEST_F(LoadedList, ChoosingTheShownCategoryDoesNotRebuild)
+{
+    Run({file}, {ChooseCategory(2), ps::Check([&] {
+                     // Rows changed behind the filter's back stay as they are until a real change.
+                     platform::SetListRows(*gui, kMainWindow, kTaskList, {{"marker"}});
+                 }),
+                 ChooseCategory(2),
+                 ps::Check([&] { EXPECT_EQ(RowTexts(), std::vector<std::string>{"marker"}); }), ExitClean()});
+}
+
+TEST_F(LoadedList, EnablesRowCommandsOnlyWithACurrentRow)
+{
+    Run({file}, {ps::Check([&] {
+                     EXPECT_EQ(CurrentRow(), -1);
+                     ExpectRowCommands(false);
+                     EXPECT_TRUE(Enabled(item::MarkAllCompleted));
+                     EXPECT_TRUE(Enabled(item::MarkAllNotCompleted));
+                 }),
+                 ps::SelectRow(kMainWindow, kTaskList, 4), ps::Check([&] { ExpectRowCommands(true); }),
+                 // Row 4 is re-selected by position; the Work filter has only two rows.
+                 ChooseCategory(2), ps::Check([&] {
+                     EXPECT_EQ(CurrentRow(), -1);
+                     ExpectRowCommands(false);
+                 }),
+                 Menu(item::New), ps::Check([&] {
+                     EXPECT_FALSE(Enabled(item::MarkAllCompleted));
+                     EXPECT_FALSE(Enabled(item::MarkAllNotCompleted));
+                     ExpectRowCommands(false);
+                 }),
+                 ExitClean()});
+}
+
+TEST_F(LoadedList, RebuildKeepsTheCurrentRowPosition)
+{
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 1), ChooseCategory(1), ps::Check([&] {
+                     EXPECT_EQ(CurrentRow(), 1);
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Call plumber");
+                 }),
+                 ExitClean()});
+}
+
+TEST_F(LoadedList, MarkAllChangesEveryTaskWhateverTheFilter)
+{
+    Run({file}, {ChooseCategory(2), Menu(item::MarkAllCompleted), ps::Check([&] {
+                     for (const Task& task : ctx.doc.tasks.items)
+                         EXPECT_EQ(task.completed, 1) << task.text;
+                     EXPECT_EQ(Rows(), 2); // rebuilt under the same filter
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 4), "Yes");
+                     EXPECT_EQ(Status(0), "[*] " + file);
+                 }),
+                 Menu(item::MarkAllNotCompleted), ps::Check([&] {
+                     for (const Task& task : ctx.doc.tasks.items)
+                         EXPECT_EQ(task.completed, 0) << task.text;
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
+}
+
+TEST_F(LoadedList, SortsTasksAndCategoriesFromTheMenu)
+{
+    Run({file}, {ChooseCategory(2), Menu(item::SortTasksAscending), ps::Check([&] {
+                     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Review budget", "Write report"}));
+                     EXPECT_EQ(ctx.doc.tasks.items.front().text, "Buy stamps");
+                 }),
+                 Menu(item::SortCategoriesDescending), ps::Check([&] {
+                     EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Work", "Home", "All"}));
+                     // The shown filter stays selected, so box and rows agree.
+                     EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), "Work");
+                     EXPECT_EQ(Rows(), 2);
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
+}
+
+TEST_F(LoadedList, ShowsTheProjectCompletion)
+{
+    // Priorities 3, 1, 2 (done), 5, 3, 3: 2 of 17 points.
+    Run({file},
+        {Menu(item::ProjectCompletion),
+         ps::AnswerMessage(
+             MessageAnswer::Ok, "Project Completion",
+             "Project is 11.76 percent completed.\nYou have completed 2 priority points of total 17."),
+         ExitClean()});
+}
+
+TEST_F(LoadedList, RightClickShowsThePopupForTheRowState)
+{
+    Run({file},
+        {ps::RightClickList(kMainWindow, kTaskList, -1), ps::ChoosePopupItem(item::EmptyPopupAddCategory),
+         ps::RightClickList(kMainWindow, kTaskList, 2), ps::ChoosePopupItem(item::PopupEditTask),
+         ExitClean()});
+}
+
+TEST_F(LoadedList, FindSelectedTaskFindsTheFirstEqualTaskOrReportsFailure)
+{
+    Run({file},
+        {ps::SelectRow(kMainWindow, kTaskList, 2), ps::Check([&] {
+             EXPECT_TRUE(FindSelectedTask(ctx));
+             EXPECT_EQ(ctx.doc.tasks.Current()->text, "Call plumber");
+             EXPECT_EQ(ctx.doc.taskCounter, 2);
+             // The row no longer matches any task: the user is told, the caller stops.
+             ctx.doc.tasks.items[2].text = "Changed behind the view";
+         }),
+         ps::Check([&] { EXPECT_FALSE(FindSelectedTask(ctx)); }),
+         ps::AnswerMessage(MessageAnswer::Ok, "Error",
+                           "Something went terrible wrong here...\n\rTry to save the project and reopen it."),
+         ExitClean()});
+}
+
+TEST_F(LoadedList, RefreshModeOneRewritesOnlyTheCurrentRow)
+{
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 3), ps::Check([&] {
+                     ASSERT_TRUE(FindSelectedTask(ctx));
+                     ctx.doc.tasks.Current()->completed = 1;
+                     ctx.doc.tasks.Current()->externalFile = "/tmp/x.png";
+                     RefreshTaskList(ctx, kRefreshCurrentRow);
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 4), "Yes");
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 5), "/tmp/x.png");
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 2, 0), "Call plumber");
+                     EXPECT_EQ(CurrentRow(), 3);
+                 }),
+                 ExitClean()});
+}
+
+} // namespace
+} // namespace ruru::testing
