@@ -13,16 +13,12 @@ namespace {
 inline constexpr std::uint64_t kMinCategoryBytes = 2;
 inline constexpr std::uint64_t kMinTaskBytes = 16;
 
-// Reads lines and remembers when the input ran out, to tell padding from short lines.
+// Reads lines; once the input has ended every field reads as empty.
 struct FieldReader {
     LineReader& reader;
-    bool ended = false;
 
-    void Text(std::string& into)
-    {
-        if (!ReadLine(reader, into))
-            ended = true;
-    }
+    // False when the line was missing.
+    bool Text(std::string& into) { return ReadLine(reader, into); }
     std::int32_t Number(std::string& scratch)
     {
         Text(scratch);
@@ -57,11 +53,13 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
     const std::int32_t categoryCount = fields.Number(scratch);
     auto& categories = doc.categories.items;
     categories.reserve(ReserveFor(categoryCount, remaining(), kMinCategoryBytes));
+    // An entry whose first line is missing is padding.
     std::int32_t padded = 0;
     for (std::int32_t i = 0; i < categoryCount; ++i) {
-        if (fields.ended && ++padded > kMaxPaddedEntries)
+        if (!fields.Text(categories.emplace_back().name) && ++padded > kMaxPaddedEntries) {
+            categories.pop_back();
             break;
-        fields.Text(categories.emplace_back().name);
+        }
     }
     doc.categories.Last();
 
@@ -70,10 +68,11 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
     tasks.reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes));
     padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
-        if (fields.ended && ++padded > kMaxPaddedEntries)
-            break;
         Task& task = tasks.emplace_back();
-        fields.Text(task.text);
+        if (!fields.Text(task.text) && ++padded > kMaxPaddedEntries) {
+            tasks.pop_back();
+            break;
+        }
         fields.Text(task.category);
         fields.Text(task.notes);
         fields.Text(task.priority);

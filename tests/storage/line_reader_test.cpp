@@ -1,0 +1,88 @@
+#include "storage/line_reader.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace ruru {
+namespace {
+
+std::vector<std::string> AllLines(std::string_view input, std::size_t chunkSize)
+{
+    LineReader reader = MakeMemoryLineReader(input, chunkSize);
+    std::vector<std::string> lines;
+    std::string line;
+    while (ReadLine(reader, line))
+        lines.push_back(line);
+    return lines;
+}
+
+using namespace std::string_literals;
+
+// Every case runs with chunks so small that line ends, swallowed bytes and lines straddle
+// the refills, and once whole.
+TEST(LineReader, SplitsByTheSharedLineRule)
+{
+    const struct {
+        const char* what;
+        std::string input;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"LF", "a\nbc\n", {"a", "bc"}},
+        {"CR LF", "a\r\nbc\r\n", {"a", "bc"}},
+        {"CR swallows any next byte", "a\rXbc\rYd", {"a", "bc", "d"}},
+        {"CR-only file loses each next first byte", "ab\rcd\ref\r", {"ab", "d", "f"}},
+        {"CR swallows a CR", "\r\r\n", {"", ""}},
+        {"NUL ends a line without swallowing", "a\0b\n\0\nc"s, {"a", "b", "", "", "c"}},
+        {"empty lines", "\n\n\r\n", {"", "", ""}},
+        {"last line without end", "a\nlast", {"a", "last"}},
+        {"CR as the last byte", "a\r", {"a"}},
+        {"empty input", "", {}},
+        {"high bytes kept", "\xff\xfe\x80 \xc3\n", {"\xff\xfe\x80 \xc3"}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kDefaultChunkSize})
+            EXPECT_EQ(AllLines(c.input, chunk), c.lines) << c.what << ", chunk " << chunk;
+    }
+}
+
+TEST(LineReader, AfterTheEndEveryLineIsEmpty)
+{
+    LineReader reader = MakeMemoryLineReader("x\n");
+    std::string line;
+    ASSERT_TRUE(ReadLine(reader, line));
+    line = "stale";
+    EXPECT_FALSE(ReadLine(reader, line));
+    EXPECT_EQ(line, "");
+    EXPECT_FALSE(ReadLine(reader, line));
+    EXPECT_FALSE(reader.failed);
+}
+
+TEST(LineReader, LinesLongerThanTheBufferAreKeptWhole)
+{
+    const std::string longLine(300000, 'q');
+    const std::string input = "a\r\n" + longLine + "\r\n" + longLine + "x";
+    EXPECT_EQ(AllLines(input, 4096), (std::vector<std::string>{"a", longLine, longLine + "x"}));
+}
+
+TEST(LineReader, AReadErrorEndsTheInputAndIsReported)
+{
+    LineReader reader;
+    int calls = 0;
+    reader.read = [&calls](char* into, std::size_t) -> std::ptrdiff_t {
+        if (calls++ > 0)
+            return -1;
+        into[0] = 'a';
+        into[1] = '\n';
+        into[2] = 'b';
+        return 3;
+    };
+    std::string line;
+    ASSERT_TRUE(ReadLine(reader, line));
+    EXPECT_EQ(line, "a");
+    ReadLine(reader, line);
+    EXPECT_TRUE(reader.failed);
+}
+
+} // namespace
+} // namespace ruru

@@ -1,0 +1,241 @@
+#include "model/text_rules.h"
+#include "storage/todo_format.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace ruru {
+namespace {
+
+RuruDocument Parse(std::string_view bytes, std::size_t chunkSize = kDefaultChunkSize)
+{
+    RuruDocument doc;
+    LineReader reader = MakeMemoryLineReader(bytes, chunkSize);
+    EXPECT_TRUE(ParseTodo(reader, doc, bytes.size()));
+    return doc;
+}
+
+std::string Format(const RuruDocument& doc)
+{
+    std::string bytes;
+    EXPECT_TRUE(FormatTodo(doc, [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    }));
+    return bytes;
+}
+
+// Lines joined with CR LF, each line followed by one.
+std::string Lines(std::initializer_list<std::string_view> lines)
+{
+    std::string bytes;
+    for (std::string_view line : lines) {
+        bytes.append(line);
+        bytes.append("\r\n");
+    }
+    return bytes;
+}
+
+std::vector<std::string> CategoryNames(const RuruDocument& doc)
+{
+    std::vector<std::string> names;
+    for (const Category& category : doc.categories.items)
+        names.push_back(category.name);
+    return names;
+}
+
+bool SameTask(const Task& a, const Task& b)
+{
+    return a.text == b.text && a.category == b.category && a.notes == b.notes && a.priority == b.priority &&
+           a.completed == b.completed && a.externalFile == b.externalFile && a.index == b.index;
+}
+
+TEST(TodoFormat, ReadsTheFieldsInFileOrder)
+{
+    const RuruDocument doc =
+        Parse(Lines({"todo v0.1", "Unnamed", "1", "Home", "1", "Paint door", "Home", "", "2", "0", "", "1"}));
+    EXPECT_EQ(doc.header, "todo v0.1");
+    EXPECT_EQ(doc.projectName, "Unnamed");
+    EXPECT_EQ(CategoryNames(doc), std::vector<std::string>{"Home"});
+    EXPECT_EQ(doc.taskCounter, 1);
+    ASSERT_EQ(doc.tasks.Count(), 1U);
+    const Task& task = doc.tasks.items[0];
+    EXPECT_EQ(task.text, "Paint door");
+    EXPECT_EQ(task.category, "Home");
+    EXPECT_EQ(task.notes, "");
+    EXPECT_EQ(task.priority, "2");
+    EXPECT_EQ(task.completed, 0);
+    EXPECT_EQ(task.externalFile, "");
+    EXPECT_EQ(task.index, 1);
+    // Loading adds at the end, so both cursors rest on the last element.
+    EXPECT_EQ(doc.tasks.cursor, 0);
+    EXPECT_EQ(doc.categories.cursor, 0);
+}
+
+TEST(TodoFormat, CountLinesAreReadAsNumbers)
+{
+    const struct {
+        const char* line;
+        std::size_t categories;
+    } cases[] = {{" 2", 2}, {"+2", 2}, {"2 and more", 2}, {"letters", 0}, {"", 0}, {"-3", 0}};
+    for (const auto& c : cases) {
+        const RuruDocument doc = Parse(Lines({"h", "p", c.line, "A", "B", "0"}));
+        EXPECT_EQ(doc.categories.Count(), c.categories) << c.line;
+        // A negative count must not have eaten the task count line.
+        if (c.categories == 0) {
+            EXPECT_TRUE(doc.tasks.Empty()) << c.line;
+        }
+    }
+}
+
+TEST(TodoFormat, CompletedKeepsTheLowByteAndWritesItBack)
+{
+    const struct {
+        const char* line;
+        std::int8_t completed;
+        const char* shown;
+        const char* written;
+    } cases[] = {
+        {"1", 1, "Yes", "1"},   {"0", 0, "No", "0"},    {"2", 2, "No", "2"},     {"", 0, "No", "0"},
+        {"word", 0, "No", "0"}, {"257", 1, "Yes", "1"}, {"255", -1, "No", "-1"}, {"-129", 127, "No", "127"},
+    };
+    for (const auto& c : cases) {
+        const RuruDocument doc = Parse(Lines({"h", "p", "0", "1", "t", "", "", "3", c.line, "", "9"}));
+        ASSERT_EQ(doc.tasks.Count(), 1U) << c.line;
+        EXPECT_EQ(doc.tasks.items[0].completed, c.completed) << c.line;
+        EXPECT_EQ(TaskRow(doc.tasks.items[0])[4], c.shown) << c.line;
+        EXPECT_EQ(Format(doc), Lines({"h", "p", "0", "1", "t", "", "", "3", c.written, "", "9"})) << c.line;
+    }
+}
+
+TEST(TodoFormat, ShortFilesArePaddedWithEmptyEntries)
+{
+    RuruDocument doc = Parse("");
+    EXPECT_EQ(doc.header, "");
+    EXPECT_EQ(doc.projectName, "");
+    EXPECT_TRUE(doc.categories.Empty());
+    EXPECT_TRUE(doc.tasks.Empty());
+
+    doc = Parse(Lines({"h", "p", "3", "Home"}));
+    EXPECT_EQ(CategoryNames(doc), (std::vector<std::string>{"Home", "", ""}));
+    EXPECT_EQ(doc.taskCounter, 0);
+
+    doc = Parse(Lines({"h", "p", "0", "2", "first", "cat"}));
+    ASSERT_EQ(doc.tasks.Count(), 2U);
+    EXPECT_EQ(doc.tasks.items[0].text, "first");
+    EXPECT_EQ(doc.tasks.items[0].category, "cat");
+    EXPECT_EQ(doc.tasks.items[0].index, 0);
+    EXPECT_TRUE(SameTask(doc.tasks.items[1], Task{}));
+}
+
+TEST(TodoFormat, AbsurdCountsStopPaddingAtTheBound)
+{
+    RuruDocument doc = Parse(Lines({"h", "p", "2147483647", "a", "b"}));
+    EXPECT_EQ(doc.categories.Count(), 2U + static_cast<std::size_t>(kMaxPaddedEntries));
+    EXPECT_EQ(doc.taskCounter, 0);
+
+    doc = Parse(Lines({"h", "p", "0", "99999999999", "only"}));
+    EXPECT_EQ(doc.taskCounter, ParseNumber("99999999999"));
+    EXPECT_EQ(doc.tasks.Count(), 1U + static_cast<std::size_t>(kMaxPaddedEntries));
+    EXPECT_EQ(doc.tasks.items[0].text, "only");
+}
+
+TEST(TodoFormat, LinesAfterTheLastTaskAreIgnored)
+{
+    const RuruDocument doc =
+        Parse(Lines({"h", "p", "0", "1", "t", "c", "n", "1", "0", "", "1", "extra", "x"}));
+    EXPECT_EQ(doc.tasks.Count(), 1U);
+    EXPECT_EQ(Format(doc), Lines({"h", "p", "0", "1", "t", "c", "n", "1", "0", "", "1"}));
+}
+
+TEST(TodoFormat, LfAndCrOnlyFiles)
+{
+    const RuruDocument lf = Parse("h\np\n1\nHome\n0\n");
+    EXPECT_EQ(lf.projectName, "p");
+    EXPECT_EQ(CategoryNames(lf), std::vector<std::string>{"Home"});
+
+    // A CR swallows the first byte of the next line.
+    const RuruDocument cr = Parse("h\rXp\rX1\rXHome\rX0\r");
+    EXPECT_EQ(cr.projectName, "p");
+    EXPECT_EQ(CategoryNames(cr), std::vector<std::string>{"Home"});
+}
+
+// Texts of any byte the format can hold (all but CR, LF and NUL), non-UTF-8 included.
+std::string RandomText(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> length(0, 12);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::string text;
+    for (int n = length(random); n > 0; --n) {
+        int b = byte(random);
+        if (b == '\r' || b == '\n')
+            b = 0xE9;
+        text += static_cast<char>(b);
+    }
+    return text;
+}
+
+RuruDocument RandomDocument(std::mt19937& random)
+{
+    std::uniform_int_distribution<int> count(0, 6);
+    std::uniform_int_distribution<int> completed(-128, 127);
+    std::uniform_int_distribution<std::int32_t> index(INT32_MIN, INT32_MAX);
+    RuruDocument doc;
+    doc.header = RandomText(random);
+    doc.projectName = RandomText(random);
+    for (int n = count(random); n > 0; --n)
+        doc.categories.items.push_back({RandomText(random)});
+    for (int n = count(random); n > 0; --n) {
+        Task task;
+        task.text = RandomText(random);
+        task.category = RandomText(random);
+        task.notes = RandomText(random);
+        task.priority = RandomText(random);
+        task.completed = static_cast<std::int8_t>(completed(random));
+        task.externalFile = RandomText(random);
+        task.index = index(random);
+        doc.tasks.items.push_back(task);
+    }
+    return doc;
+}
+
+TEST(TodoFormat, WhatTheWriterProducesReadsBackByteExact)
+{
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 300; ++round) {
+        const RuruDocument original = RandomDocument(random);
+        const std::string bytes = Format(original);
+        const RuruDocument loaded = Parse(bytes, 1 + static_cast<std::size_t>(round % 9));
+        ASSERT_EQ(loaded.header, original.header);
+        ASSERT_EQ(loaded.projectName, original.projectName);
+        ASSERT_EQ(CategoryNames(loaded), CategoryNames(original));
+        ASSERT_EQ(loaded.tasks.Count(), original.tasks.Count());
+        for (std::size_t i = 0; i < loaded.tasks.Count(); ++i)
+            ASSERT_TRUE(SameTask(loaded.tasks.items[i], original.tasks.items[i])) << "round " << round;
+        ASSERT_EQ(Format(loaded), bytes) << "round " << round;
+    }
+}
+
+TEST(TodoFormat, TextsWithLineBreaksAreNamedAsUnstorable)
+{
+    RuruDocument doc;
+    doc.categories.items.push_back({"fine"});
+    doc.tasks.items.resize(2);
+    EXPECT_EQ(FindUnstorableText(doc), "");
+    doc.tasks.items[1].externalFile = std::string("a\0b", 3);
+    EXPECT_EQ(FindUnstorableText(doc), "a text of task 2");
+    doc.projectName = "two\nlines";
+    EXPECT_EQ(FindUnstorableText(doc), "the project name");
+}
+
+TEST(TodoFormat, ARefusedPieceStopsTheWriting)
+{
+    RuruDocument doc;
+    doc.tasks.items.resize(1);
+    EXPECT_FALSE(FormatTodo(doc, [](std::string_view) { return false; }));
+}
+
+} // namespace
+} // namespace ruru
