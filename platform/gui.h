@@ -18,8 +18,8 @@ enum class EventKind { Control, Menu, CloseRequest, Other };
 struct Event {
     int window = -1; // -1: a message for no window of the program
     EventKind kind = EventKind::Other;
-    int item = 0;    // control number (Control) or item number (Menu)
-    int type = 0;    // control event type, see below
+    int item = 0; // control number (Control) or item number (Menu)
+    int type = 0; // control event type, see below
 };
 
 // Control event types of a list view.
@@ -83,7 +83,8 @@ enum class Placement { CentreOnScreen, CentreOverActive };
 // Opens window `window` with the given inner size (for a window with a menu bar the inner
 // height counts the menu bar). CentreOverActive falls back to the screen when no window is
 // active and never places the window at a negative coordinate.
-bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, WindowFrame frame, Placement placement);
+bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, WindowFrame frame,
+                Placement placement);
 void CloseWindow(Gui& gui, int window);
 bool IsWindowOpen(const Gui& gui, int window);
 void SetWindowTitle(Gui& gui, int window, std::string_view title);
@@ -167,7 +168,7 @@ void SetListRows(Gui& gui, int window, int control, std::vector<ListRow> rows);
 void SetListRow(Gui& gui, int window, int control, int row, ListRow texts);
 int ListRowCount(const Gui& gui, int window, int control);
 std::string ListCellText(const Gui& gui, int window, int control, int row, int column);
-int CurrentListRow(const Gui& gui, int window, int control); // -1: none
+int CurrentListRow(const Gui& gui, int window, int control);        // -1: none
 void SetCurrentListRow(Gui& gui, int window, int control, int row); // -1 or out of range: none
 void ScrollListRowIntoView(Gui& gui, int window, int control, int row);
 
@@ -182,8 +183,8 @@ void RemoveEntry(Gui& gui, int window, int control, int index);
 void SetEntryText(Gui& gui, int window, int control, int index, std::string_view text);
 int EntryCount(const Gui& gui, int window, int control);
 std::string EntryText(const Gui& gui, int window, int control, int index);
-int SelectedEntry(const Gui& gui, int window, int control); // -1: none
-void SelectEntry(Gui& gui, int window, int control, int index); // -1: none
+int SelectedEntry(const Gui& gui, int window, int control);             // -1: none
+void SelectEntry(Gui& gui, int window, int control, int index);         // -1: none
 std::string SelectedEntryText(const Gui& gui, int window, int control); // empty when none
 
 bool CreateButton(Gui& gui, int window, int control, Rect rect, std::string_view caption);

@@ -2,6 +2,7 @@
 // answers while every other part of the GUI stays real.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,8 @@ enum class MessageAnswer { Ok, Yes, No, Cancel }; // closing a box counts as Can
 struct Requesters {
     virtual ~Requesters() = default;
     // Owned by the program's front window.
-    virtual MessageAnswer MessageBox(std::string_view title, std::string_view text, MessageButtons buttons) = 0;
+    virtual MessageAnswer MessageBox(std::string_view title, std::string_view text,
+                                     MessageButtons buttons) = 0;
     // filter: "Description (*.ext)|*.ext". Returns the chosen path, empty when cancelled.
     virtual std::string OpenFileRequester(std::string_view title, std::string_view startFolder,
                                           std::string_view filter) = 0;
@@ -25,5 +27,9 @@ struct Requesters {
     virtual std::string TextRequester(std::string_view title, std::string_view prompt,
                                       std::string_view defaultText) = 0;
 };
+
+struct Gui;
+// The Qt dialogs, owned by the program's front window of `gui`.
+std::unique_ptr<Requesters> CreateQtRequesters(Gui& gui);
 
 } // namespace ruru::platform

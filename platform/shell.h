@@ -2,6 +2,7 @@
 // argument vector, never through a shell string; the outcome is not awaited.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,8 @@ struct ShellLauncher {
 // programFolder ends with a separator. A relative path is taken relative to it; the working
 // folder is the path's folder (none when it has no separator after its first character).
 void OpenWithShell(ShellLauncher& launcher, const std::string& programFolder, const std::string& pathOrUrl);
+
+// Starts programs detached with QProcess (the desktop's "xdg-open" for OpenWithShell).
+std::unique_ptr<ShellLauncher> CreateXdgLauncher();
 
 } // namespace ruru::platform

@@ -1,0 +1,148 @@
+// The event queue and its pump. One deque of program events filled by widget overrides and
+// signal handlers; WaitEvent runs Qt until something lands there. The idle hook runs before
+// each block so a test script can act exactly when the program waits for the person.
+#include "platform/gui_state.h"
+#include "platform/gui_widgets.h"
+
+#include <QMenu>
+
+namespace ruru::platform {
+
+WindowRecord::WindowRecord() = default;
+WindowRecord::~WindowRecord() = default;
+WindowRecord::WindowRecord(WindowRecord&&) noexcept = default;
+WindowRecord& WindowRecord::operator=(WindowRecord&&) noexcept = default;
+
+PopupRecord::PopupRecord() = default;
+PopupRecord::~PopupRecord() = default;
+PopupRecord::PopupRecord(PopupRecord&&) noexcept = default;
+PopupRecord& PopupRecord::operator=(PopupRecord&&) noexcept = default;
+
+Gui::Gui() = default;
+
+Gui::~Gui()
+{
+    // Widgets go first and quietly: their teardown must not queue events for a dead Gui.
+    ++quiet;
+    windows.clear();
+    popups.clear();
+    if (tap && QCoreApplication::instance() != nullptr)
+        QCoreApplication::instance()->removeEventFilter(tap.get());
+    tap.reset();
+}
+
+void GuiDeleter::operator()(Gui* gui) const
+{
+    std::unique_ptr<Gui> owned(gui);
+}
+
+GuiHandle CreateGui(int& argc, char** argv)
+{
+    GuiHandle gui(new Gui);
+    if (QApplication::instance() == nullptr)
+        gui->ownedApp = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    gui->tap = std::make_unique<EventTap>(*gui);
+    QCoreApplication::instance()->installEventFilter(gui->tap.get());
+    return gui;
+}
+
+void SetIdleHook(Gui& gui, std::function<void()> hook)
+{
+    gui.idleHook = std::move(hook);
+}
+
+Event WaitEvent(Gui& gui)
+{
+    while (gui.queue.empty()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (!gui.queue.empty())
+            break;
+        if (gui.idleHook) {
+            // A copy: the hook may replace or clear itself while it runs.
+            const std::function<void()> hook = gui.idleHook;
+            hook();
+            continue;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const Event event = gui.queue.front();
+    gui.queue.pop_front();
+    return event;
+}
+
+void PushEvent(Gui& gui, Event event)
+{
+    gui.queue.push_back(event);
+}
+
+void PushControlEvent(Gui& gui, int window, int control, int type)
+{
+    if (gui.quiet > 0)
+        return;
+    gui.queue.push_back(Event{window, EventKind::Control, control, type});
+}
+
+void PushOtherEvent(Gui& gui, int window, bool coalesce)
+{
+    if (coalesce) {
+        for (const Event& queued : gui.queue) {
+            if (queued.window == window && queued.kind == EventKind::Other)
+                return;
+        }
+    }
+    gui.queue.push_back(Event{window, EventKind::Other, 0, 0});
+}
+
+WindowRecord* FindWindow(Gui& gui, int window)
+{
+    const auto found = gui.windows.find(window);
+    return found == gui.windows.end() || !found->second.widget ? nullptr : &found->second;
+}
+
+const WindowRecord* FindWindow(const Gui& gui, int window)
+{
+    const auto found = gui.windows.find(window);
+    return found == gui.windows.end() || !found->second.widget ? nullptr : &found->second;
+}
+
+ControlRecord* FindControl(Gui& gui, int window, int control)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return nullptr;
+    const auto found = record->controls.find(control);
+    if (found == record->controls.end() || found->second.widget.isNull())
+        return nullptr;
+    return &found->second;
+}
+
+const ControlRecord* FindControl(const Gui& gui, int window, int control)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return nullptr;
+    const auto found = record->controls.find(control);
+    if (found == record->controls.end() || found->second.widget.isNull())
+        return nullptr;
+    return &found->second;
+}
+
+int WindowNumberOf(const Gui& gui, const QWidget* topLevel)
+{
+    if (topLevel == nullptr)
+        return -1;
+    for (const auto& [number, record] : gui.windows) {
+        if (record.widget.get() == topLevel)
+            return number;
+    }
+    return -1;
+}
+
+QWidget* ClientWidget(Gui& gui, int window)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    return record == nullptr ? nullptr : record->client.data();
+}
+
+} // namespace ruru::platform

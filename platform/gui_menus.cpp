@@ -1,0 +1,250 @@
+// Menu bar, popup menus, toolbar and status bar. Every menu item, popup item and tool button
+// reports its number as a Menu event, so a button and the item it mirrors run one command.
+#include "platform/gui_state.h"
+#include "platform/gui_widgets.h"
+#include "platform/qt_text.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace ruru::platform {
+
+MenuEntry MenuItem(std::string caption, int item)
+{
+    MenuEntry entry;
+    entry.kind = MenuEntry::Kind::Item;
+    entry.caption = std::move(caption);
+    entry.item = item;
+    return entry;
+}
+
+MenuEntry MenuSeparator()
+{
+    MenuEntry entry;
+    entry.kind = MenuEntry::Kind::Separator;
+    return entry;
+}
+
+MenuEntry Submenu(std::string caption, std::vector<MenuEntry> entries)
+{
+    MenuEntry entry;
+    entry.kind = MenuEntry::Kind::Submenu;
+    entry.caption = std::move(caption);
+    entry.entries = std::move(entries);
+    return entry;
+}
+
+namespace {
+
+// Fills `menu` (a QMenu or the bar); `onItem` wires each new action to its number.
+template <typename Target, typename OnItem>
+void AddEntries(Target& menu, const std::vector<MenuEntry>& entries,
+                std::map<int, QPointer<QAction>>& actions, const OnItem& onItem)
+{
+    for (const MenuEntry& entry : entries) {
+        switch (entry.kind) {
+        case MenuEntry::Kind::Separator:
+            menu.addSeparator();
+            break;
+        case MenuEntry::Kind::Submenu: {
+            QMenu* submenu = menu.addMenu(ToCaption(entry.caption));
+            AddEntries(*submenu, entry.entries, actions, onItem);
+            break;
+        }
+        case MenuEntry::Kind::Item: {
+            QAction* action = menu.addAction(ToCaption(entry.caption));
+            actions[entry.item] = action;
+            onItem(action, entry.item);
+            break;
+        }
+        }
+    }
+}
+
+QIcon ToolIcon(const ToolButton& button, const QStyle& style)
+{
+    switch (button.standard) {
+    case StandardImage::New:
+        return style.standardIcon(QStyle::SP_FileIcon);
+    case StandardImage::Open:
+        return style.standardIcon(QStyle::SP_DialogOpenButton);
+    case StandardImage::Save:
+        return style.standardIcon(QStyle::SP_DialogSaveButton);
+    case StandardImage::None:
+        break;
+    }
+    const QString path = ToQString(button.iconPath);
+    if (!path.isEmpty() && QImageReader(path).canRead())
+        return QIcon(path);
+    // A blank picture keeps the button its normal size, so it can still be clicked.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+} // namespace
+
+bool CreateMenuBar(Gui& gui, int window, const std::vector<MenuEntry>& menus)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr || !record->menuBar.isNull())
+        return false;
+    auto* bar = new QMenuBar(record->widget.get());
+    bar->setNativeMenuBar(false);
+    Gui* owner = &gui;
+    AddEntries(*bar, menus, record->menuActions, [owner, window](QAction* action, int item) {
+        QObject::connect(action, &QAction::triggered, action, [owner, window, item] {
+            PushEvent(*owner, Event{window, EventKind::Menu, item, 0});
+        });
+    });
+    record->menuBar = bar;
+    record->widget->SetMenuBarWidget(bar);
+    bar->show();
+    return true;
+}
+
+bool CreatePopupMenu(Gui& gui, int popup, const std::vector<MenuEntry>& entries)
+{
+    gui.popups.erase(popup);
+    PopupRecord record;
+    record.menu = std::make_unique<QMenu>();
+    Gui* owner = &gui;
+    AddEntries(*record.menu, entries, record.actions, [owner, popup](QAction* action, int item) {
+        QObject::connect(action, &QAction::triggered, action, [owner, popup, item] {
+            const auto found = owner->popups.find(popup);
+            const int window = found == owner->popups.end() ? -1 : found->second.window;
+            PushEvent(*owner, Event{window, EventKind::Menu, item, 0});
+        });
+    });
+    gui.popups[popup] = std::move(record);
+    return true;
+}
+
+void ShowPopupMenu(Gui& gui, int popup, int window, Point screen)
+{
+    const auto found = gui.popups.find(popup);
+    if (found == gui.popups.end())
+        return;
+    found->second.window = window;
+    // Non-blocking: the choice comes back through the queue like any other event.
+    found->second.menu->popup(QPoint(screen.x, screen.y));
+}
+
+void EnableMenuItem(Gui& gui, int window, int item, bool enabled)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return;
+    if (const auto found = record->menuActions.find(item);
+        found != record->menuActions.end() && found->second)
+        found->second->setEnabled(enabled);
+}
+
+bool IsMenuItemEnabled(const Gui& gui, int window, int item)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return false;
+    const auto found = record->menuActions.find(item);
+    return found != record->menuActions.end() && found->second && found->second->isEnabled();
+}
+
+bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr || !record->toolBar.isNull())
+        return false;
+    auto* bar = new QToolBar(record->client.data());
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const ToolButton& button : buttons) {
+        if (button.item < 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(ToolIcon(button, *bar->style()), QString());
+        action->setToolTip(ToQString(button.tooltip));
+        record->toolActions[button.item] = action;
+        Gui* owner = &gui;
+        const int item = button.item;
+        QObject::connect(action, &QAction::triggered, action, [owner, window, item] {
+            PushEvent(*owner, Event{window, EventKind::Menu, item, 0});
+        });
+    }
+    record->toolBar = bar;
+    record->client->SetToolBar(bar);
+    bar->show();
+    return true;
+}
+
+void EnableToolButton(Gui& gui, int window, int item, bool enabled)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return;
+    if (const auto found = record->toolActions.find(item);
+        found != record->toolActions.end() && found->second)
+        found->second->setEnabled(enabled);
+}
+
+bool IsToolButtonEnabled(const Gui& gui, int window, int item)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return false;
+    const auto found = record->toolActions.find(item);
+    return found != record->toolActions.end() && found->second && found->second->isEnabled();
+}
+
+bool CreateStatusBar(Gui& gui, int window, const std::vector<int>& fieldWidths)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr || !record->statusBar.isNull())
+        return false;
+    auto* bar = new QStatusBar(record->client.data());
+    bar->setSizeGripEnabled(false);
+    for (const int width : fieldWidths) {
+        auto* label = new QLabel(bar);
+        label->setTextFormat(Qt::PlainText);
+        label->setFixedWidth(std::max(0, width));
+        bar->addWidget(label);
+        record->statusFields.push_back(StatusField{label, {}});
+    }
+    record->statusBar = bar;
+    record->client->SetStatusBar(bar);
+    bar->show();
+    return true;
+}
+
+void SetStatusText(Gui& gui, int window, int field, std::string_view text)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr || field < 0 || field >= static_cast<int>(record->statusFields.size()))
+        return;
+    StatusField& target = record->statusFields[static_cast<std::size_t>(field)];
+    if (target.text == text)
+        return; // runs after every event: skip the relayout when nothing changed
+    target.text = std::string(text);
+    if (target.label)
+        target.label->setText(ToQString(text));
+}
+
+std::string StatusText(const Gui& gui, int window, int field)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr || field < 0 || field >= static_cast<int>(record->statusFields.size()))
+        return {};
+    return record->statusFields[static_cast<std::size_t>(field)].text;
+}
+
+} // namespace ruru::platform

@@ -1,0 +1,230 @@
+// Event translation lives in widget overrides rather than signal spaghetti: each override
+// lets the stock widget act first, so the program reads the new state when it gets the event.
+#include "platform/gui_widgets.h"
+
+#include "platform/gui_state.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ruru::platform {
+
+ProgramWindow::ProgramWindow(Gui& owner, int windowNumber) : gui(owner), number(windowNumber)
+{
+    clientArea = new ClientArea(*this);
+    setMouseTracking(true);
+}
+
+void ProgramWindow::SetMenuBarWidget(QWidget* bar)
+{
+    menuBar = bar;
+    LayOut();
+}
+
+int ProgramWindow::MenuBarHeight() const
+{
+    if (menuBar == nullptr)
+        return 0;
+    const int wrapped = menuBar->heightForWidth(width());
+    return wrapped > 0 ? wrapped : menuBar->sizeHint().height();
+}
+
+bool ProgramWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::WindowStateChange:
+        PushOtherEvent(gui, number, false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ProgramWindow::closeEvent(QCloseEvent* event)
+{
+    // The program decides whether the window closes.
+    event->ignore();
+    PushEvent(gui, Event{number, EventKind::CloseRequest, 0, 0});
+}
+
+void ProgramWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void ProgramWindow::LayOut()
+{
+    const int barHeight = MenuBarHeight();
+    if (menuBar != nullptr)
+        menuBar->setGeometry(0, 0, width(), barHeight);
+    clientArea->setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+}
+
+ClientArea::ClientArea(ProgramWindow& window) : QWidget(&window)
+{
+    setMouseTracking(true);
+}
+
+void ClientArea::SetToolBar(QWidget* bar)
+{
+    toolBar = bar;
+    LayOut();
+}
+
+void ClientArea::SetStatusBar(QWidget* bar)
+{
+    statusBar = bar;
+    LayOut();
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOut();
+}
+
+void ClientArea::LayOut()
+{
+    if (toolBar != nullptr) {
+        toolBar->setGeometry(0, 0, width(), toolBar->sizeHint().height());
+        toolBar->raise();
+    }
+    if (statusBar != nullptr) {
+        const int barHeight = statusBar->sizeHint().height();
+        statusBar->setGeometry(0, height() - barHeight, width(), barHeight);
+        statusBar->raise();
+    }
+}
+
+ListViewWidget::ListViewWidget(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)
+    : QTableView(parent), gui(owner), window(windowNumber), control(controlNumber)
+{
+}
+
+void ListViewWidget::mousePressEvent(QMouseEvent* event)
+{
+    const bool onRow = indexAt(event->position().toPoint()).isValid();
+    QTableView::mousePressEvent(event);
+    if (!onRow) {
+        // A click beside the rows leaves no row current, so the program's idea of the
+        // current row always matches what the person sees selected.
+        QuietScope quiet(gui);
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    }
+    if (event->button() == Qt::LeftButton)
+        PushControlEvent(gui, window, control, kListLeftClick);
+    else if (event->button() == Qt::RightButton)
+        PushControlEvent(gui, window, control, kListRightClick);
+}
+
+void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        PushControlEvent(gui, window, control, kListDoubleClick);
+    else if (event->button() == Qt::RightButton)
+        PushControlEvent(gui, window, control, kListRightDoubleClick);
+}
+
+void ListViewWidget::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        PushControlEvent(gui, window, control, kListDoubleClick);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+ComboBoxWidget::ComboBoxWidget(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)
+    : QComboBox(parent), gui(owner), window(windowNumber), control(controlNumber)
+{
+}
+
+void ComboBoxWidget::showPopup()
+{
+    QComboBox::showPopup();
+    if (!open) {
+        open = true;
+        PushControlEvent(gui, window, control, kComboOpened);
+    }
+}
+
+void ComboBoxWidget::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (open) {
+        open = false;
+        PushControlEvent(gui, window, control, kComboClosed);
+    }
+}
+
+HyperlinkLabel::HyperlinkLabel(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)
+    : QLabel(parent), gui(owner), window(windowNumber), control(controlNumber)
+{
+}
+
+void HyperlinkLabel::mousePressEvent(QMouseEvent* event)
+{
+    pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click =
+        pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed = false;
+    event->accept();
+    if (click)
+        PushControlEvent(gui, window, control, kControlActivated);
+}
+
+PictureWidget::PictureWidget(QWidget* parent) : QFrame(parent) {}
+
+void PictureWidget::SetImage(SharedImage shown)
+{
+    image = std::move(shown);
+    update();
+}
+
+void PictureWidget::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!image || image->width <= 0 || image->height <= 0 ||
+        image->pixels.size() <
+            static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height))
+        return;
+    // Format_ARGB32 is 0xAARRGGBB per 32-bit value, not premultiplied: the Image layout, so
+    // QImage wraps the pixels without a copy.
+    const QImage view(reinterpret_cast<const uchar*>(image->pixels.data()), image->width, image->height,
+                      static_cast<qsizetype>(image->width) * 4, QImage::Format_ARGB32);
+    QPainter painter(this);
+    painter.setClipRect(contentsRect());
+    painter.drawImage(contentsRect().topLeft(), view);
+}
+
+EventTap::EventTap(Gui& owner) : gui(owner) {}
+
+bool EventTap::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()) {
+        const auto* widget = static_cast<const QWidget*>(watched);
+        const int number = WindowNumberOf(gui, widget->window());
+        if (number >= 0)
+            PushOtherEvent(gui, number, true);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace ruru::platform

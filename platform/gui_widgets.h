@@ -1,0 +1,128 @@
+// Qt widget subclasses that turn what a person does into the program's events. They know
+// their Gui and their numbers, push to the one queue and otherwise behave as stock widgets.
+#pragma once
+
+#include "platform/gui.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QObject>
+#include <QTableView>
+#include <QWidget>
+#include <string>
+
+namespace ruru::platform {
+
+struct Gui;
+class ClientArea;
+
+// A top-level window: the menu bar on top, the client area below it.
+class ProgramWindow : public QWidget {
+public:
+    ProgramWindow(Gui& gui, int number);
+    void SetMenuBarWidget(QWidget* bar);
+    QWidget* MenuBarWidget() const { return menuBar; }
+    int MenuBarHeight() const;
+    ClientArea* Client() const { return clientArea; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LayOut();
+    Gui& gui;
+    int number;
+    QWidget* menuBar = nullptr;       // child; owned by this window
+    ClientArea* clientArea = nullptr; // child; owned by this window
+};
+
+// Holds the controls at absolute client coordinates; the toolbar covers its top strip and
+// the status bar its bottom strip, as on the system the program was written for.
+class ClientArea : public QWidget {
+public:
+    explicit ClientArea(ProgramWindow& window);
+    void SetToolBar(QWidget* bar);
+    void SetStatusBar(QWidget* bar);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LayOut();
+    QWidget* toolBar = nullptr;
+    QWidget* statusBar = nullptr;
+};
+
+class ListViewWidget : public QTableView {
+public:
+    ListViewWidget(Gui& gui, int window, int control, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    Gui& gui;
+    int window;
+    int control;
+};
+
+class ComboBoxWidget : public QComboBox {
+public:
+    ComboBoxWidget(Gui& gui, int window, int control, QWidget* parent);
+    void showPopup() override;
+    void hidePopup() override;
+
+private:
+    Gui& gui;
+    int window;
+    int control;
+    bool open = false;
+};
+
+class HyperlinkLabel : public QLabel {
+public:
+    HyperlinkLabel(Gui& gui, int window, int control, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Gui& gui;
+    int window;
+    int control;
+    bool pressed = false;
+};
+
+// Draws the shared pixels in place; holding the SharedImage keeps them alive while shown.
+class PictureWidget : public QFrame {
+public:
+    explicit PictureWidget(QWidget* parent);
+    void SetImage(SharedImage shown);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SharedImage image;
+};
+
+// Application-wide filter: mouse moves over a program window become one "other" event.
+class EventTap : public QObject {
+public:
+    explicit EventTap(Gui& gui);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Gui& gui;
+};
+
+} // namespace ruru::platform

@@ -1,0 +1,163 @@
+// The standard requesters over Qt's own dialogs. These are the system's modal boxes (the
+// program's dialogs are not): each blocks in its own loop and answers in the program's terms.
+#include "platform/file_filter.h"
+#include "platform/gui_state.h"
+#include "platform/gui_widgets.h"
+#include "platform/qt_text.h"
+#include "platform/requesters.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ruru::platform {
+
+namespace {
+
+// The program writes line breaks as LF CR; Qt would show the CR as a glyph or a blank.
+QString MessageText(std::string_view text)
+{
+    QString shown = ToQString(text);
+    shown.remove(QLatin1Char('\r'));
+    return shown;
+}
+
+class QtRequesters final : public Requesters {
+public:
+    explicit QtRequesters(Gui& owner) : gui(owner) {}
+
+    MessageAnswer MessageBox(std::string_view title, std::string_view text, MessageButtons buttons) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, ToQString(title), MessageText(text), QMessageBox::NoButton,
+                        Front());
+        QAbstractButton* closing = nullptr;
+        switch (buttons) {
+        case MessageButtons::Ok:
+            closing = box.addButton(QMessageBox::Ok);
+            break;
+        case MessageButtons::YesNo:
+            box.addButton(QMessageBox::Yes);
+            closing = box.addButton(QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.addButton(QMessageBox::Yes);
+            box.addButton(QMessageBox::No);
+            closing = box.addButton(QMessageBox::Cancel);
+            break;
+        }
+        box.setEscapeButton(closing);
+        box.exec();
+        QAbstractButton* clicked = box.clickedButton();
+        if (clicked == nullptr)
+            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+        switch (box.standardButton(clicked)) {
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        default:
+            return MessageAnswer::Cancel;
+        }
+    }
+
+    std::string OpenFileRequester(std::string_view title, std::string_view startFolder,
+                                  std::string_view filter) override
+    {
+        return FileRequester(title, startFolder, filter, false);
+    }
+
+    std::string SaveFileRequester(std::string_view title, std::string_view startFolder,
+                                  std::string_view filter) override
+    {
+        return FileRequester(title, startFolder, filter, true);
+    }
+
+    std::string FolderRequester(std::string_view prompt, std::string_view startFolder) override
+    {
+        const QString chosen =
+            QFileDialog::getExistingDirectory(Front(), ToQString(prompt), ToQString(startFolder));
+        if (chosen.isEmpty())
+            return {};
+        std::string folder = ToBytes(QDir::fromNativeSeparators(chosen));
+        if (folder.back() != '/')
+            folder += '/';
+        return folder;
+    }
+
+    std::string TextRequester(std::string_view title, std::string_view prompt,
+                              std::string_view defaultText) override
+    {
+        QDialog dialog(Front());
+        dialog.setWindowTitle(ToQString(title));
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* label = new QLabel(&dialog);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(ToQString(prompt));
+        layout->addWidget(label);
+        auto* field = new QLineEdit(ToQString(defaultText), &dialog);
+        field->setMinimumWidth(300);
+        layout->addWidget(field);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        auto* ok = new QPushButton(QStringLiteral("Ok"), &dialog);
+        ok->setDefault(true); // Enter confirms; Esc and the close box reject
+        row->addWidget(ok);
+        layout->addLayout(row);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        field->selectAll();
+        field->setFocus();
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        // Unchanged text gives back the default's own bytes.
+        return field->text() == ToQString(defaultText) ? std::string(defaultText) : ToBytes(field->text());
+    }
+
+private:
+    QWidget* Front() const
+    {
+        if (QWidget* active = QApplication::activeWindow(); active != nullptr)
+            return active;
+        const WindowRecord* main = FindWindow(gui, 0);
+        return main == nullptr ? nullptr : main->widget.get();
+    }
+
+    std::string FileRequester(std::string_view title, std::string_view startFolder, std::string_view filter,
+                              bool save)
+    {
+        QFileDialog dialog(Front(), ToQString(title), ToQString(startFolder),
+                           ToQString(ConvertFileFilter(filter)));
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        for (;;) {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return {};
+            const QString chosen = dialog.selectedFiles().constFirst();
+            // The folder of a typed name must exist; ask again rather than return a dead path.
+            if (QFileInfo(chosen).absoluteDir().exists())
+                return ToBytes(QDir::fromNativeSeparators(chosen));
+            QMessageBox::warning(&dialog, ToQString(title),
+                                 QStringLiteral("The folder of this file does not exist."));
+        }
+    }
+
+    Gui& gui;
+};
+
+} // namespace
+
+std::unique_ptr<Requesters> CreateQtRequesters(Gui& gui)
+{
+    return std::make_unique<QtRequesters>(gui);
+}
+
+} // namespace ruru::platform

@@ -1,0 +1,30 @@
+// Byte strings in, QStrings out and back. The program's texts are bytes that Qt shows as
+// UTF-8; every conversion goes through here so no call site picks another codec.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace ruru::platform {
+
+inline QString ToQString(std::string_view bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+inline std::string ToBytes(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+// Captions of buttons, menus and tabs show '&' as it is: the program uses no mnemonics.
+inline QString ToCaption(std::string_view bytes)
+{
+    QString text = ToQString(bytes);
+    text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return text;
+}
+
+} // namespace ruru::platform

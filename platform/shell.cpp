@@ -1,0 +1,52 @@
+// Turns the program's "open this with the desktop" request into one argument vector. Kept
+// free of Qt so tests check the exact argument and working folder with a recording launcher.
+#include "platform/shell.h"
+
+#include <cctype>
+
+namespace ruru::platform {
+
+namespace {
+
+// "scheme:" with a scheme of two or more characters; one letter would be a drive name.
+bool IsUrl(const std::string& text)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos || colon < 2 || std::isalpha(static_cast<unsigned char>(text[0])) == 0)
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (std::isalnum(c) == 0 && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void OpenWithShell(ShellLauncher& launcher, const std::string& programFolder, const std::string& pathOrUrl)
+{
+    if (pathOrUrl.empty())
+        return;
+    if (IsUrl(pathOrUrl)) {
+        launcher.StartDetached("xdg-open", {pathOrUrl}, std::string());
+        return;
+    }
+    std::string path = pathOrUrl;
+    if (path.front() != '/') {
+        std::string folder = programFolder;
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        path = folder + path;
+    }
+    // The opener must never read the path as an option.
+    if (path.front() != '/')
+        path = "./" + path;
+    const std::size_t lastSeparator = path.rfind('/');
+    const std::string workingFolder = lastSeparator == std::string::npos || lastSeparator == 0
+                                          ? std::string()
+                                          : path.substr(0, lastSeparator + 1);
+    launcher.StartDetached("xdg-open", {path}, workingFolder);
+}
+
+} // namespace ruru::platform
