@@ -1,0 +1,178 @@
+// Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct CliTest : testing::Test {
+    fs::path dir;
+
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "ruru-cli-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A private copy of a fixture, which a command may change.
+    std::string Copy(const std::string& fixture)
+    {
+        fs::copy_file(fs::path(RURU_CLI_FIXTURES) / fixture, dir / fixture);
+        return (dir / fixture).string();
+    }
+
+    // prefix: shell commands run before the tool in the same shell (limits, traps).
+    RunResult Ruru(const std::vector<std::string>& args, const std::string& prefix = "")
+    {
+        std::string command = prefix + "exec " + Quoted(RURU_CLI);
+        for (const std::string& arg : args)
+            command += " " + Quoted(arg);
+        command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+        const int status = std::system(("cd " + Quoted(dir.string()) + " && " + command).c_str());
+        RunResult run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadBytes(dir / "out");
+        run.err = ReadBytes(dir / "err");
+        return run;
+    }
+};
+
+const std::string kFixture = std::string(RURU_CLI_FIXTURES) + "/garden.vlr";
+
+TEST_F(CliTest, RowsShowTheSixColumnsUnderTheCategoryFilter)
+{
+    RunResult run = Ruru({"rows", kFixture});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Paint door\tHome\t2\t\tNo\t\n"
+                       "zeta report\tWork\t5\tdue friday\tYes\t/tmp/report.pdf\n"
+                       "Alpha\tHome\t1\t\tYes\t\n"
+                       "menu \xff\tCaf\xe9\t-\tnon-UTF-8 \xfe\tNo\t\n");
+    EXPECT_EQ(run.err, "");
+
+    EXPECT_EQ(Ruru({"rows", kFixture, "All"}).out, run.out);
+    EXPECT_EQ(Ruru({"rows", kFixture, "Home"}).out, "Paint door\tHome\t2\t\tNo\t\nAlpha\tHome\t1\t\tYes\t\n");
+    EXPECT_EQ(Ruru({"rows", kFixture, "Caf\xe9"}).out, "menu \xff\tCaf\xe9\t-\tnon-UTF-8 \xfe\tNo\t\n");
+    run = Ruru({"rows", kFixture, "home"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(CliTest, CategoriesAndCompletion)
+{
+    RunResult run = Ruru({"categories", kFixture});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "Home\nWork\nCaf\xe9\n");
+
+    // The report counts every non-zero completed value, the -1 of the last task too.
+    run = Ruru({"completion", kFixture});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "Project is 80.00 percent completed.\nYou have completed 8 priority points of total 10.\n");
+
+    run = Ruru({"completion", std::string(RURU_CLI_FIXTURES) + "/empty_lf.vlr"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "There are no tasks in the file!\n");
+}
+
+TEST_F(CliTest, SortSavesTheSortedList)
+{
+    const std::string file = Copy("garden.vlr");
+    RunResult run = Ruru({"sort", "garden.vlr", "tasks", "asc"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(Ruru({"rows", file}).out, "Alpha\tHome\t1\t\tYes\t\n"
+                                        "menu \xff\tCaf\xe9\t-\tnon-UTF-8 \xfe\tNo\t\n"
+                                        "Paint door\tHome\t2\t\tNo\t\n"
+                                        "zeta report\tWork\t5\tdue friday\tYes\t/tmp/report.pdf\n");
+    const std::string sorted = ReadBytes(file);
+    EXPECT_NE(sorted.find("Alpha\r\nHome\r\n\r\n1\r\n1\r\n\r\n3\r\n"), std::string::npos);
+    // A completed value of 255 reads as -1 and is written so.
+    EXPECT_NE(sorted.find("menu \xff\r\nCaf\xe9\r\nnon-UTF-8 \xfe\r\n-\r\n-1\r\n\r\n0\r\n"),
+              std::string::npos);
+
+    ASSERT_EQ(Ruru({"sort", file, "categories", "desc"}).code, 0);
+    EXPECT_EQ(Ruru({"categories", file}).out, "Work\nHome\nCaf\xe9\n");
+}
+
+TEST_F(CliTest, UnreadableFilesFailWithOneLineAndAreNeverCreated)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"rows", "missing.vlr"},
+                                                 {"categories", "missing.vlr"},
+                                                 {"completion", "missing.vlr"},
+                                                 {"sort", "missing.vlr", "tasks", "asc"},
+                                                 {"rows", "."}}) {
+        const RunResult run = Ruru(args);
+        EXPECT_EQ(run.code, 1) << args[0];
+        EXPECT_EQ(run.out, "");
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_NE(run.err.find(args[1]), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "missing.vlr"));
+}
+
+TEST_F(CliTest, AFailedSaveReportsAndKeepsTheFile)
+{
+    // A list larger than the file-size limit the shell sets: the save cannot complete.
+    std::string big = "ruru v0.1\r\nBig\r\n0\r\n5000\r\n";
+    for (int i = 0; i < 5000; ++i)
+        big += "task " + std::to_string(5000 - i) + "\r\n\r\n\r\n3\r\n0\r\n\r\n0\r\n";
+    const fs::path file = dir / "big.vlr";
+    std::ofstream(file, std::ios::binary) << big;
+
+    const RunResult run = Ruru({"sort", file.string(), "tasks", "asc"}, "trap '' XFSZ; ulimit -f 16; ");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_EQ(ReadBytes(file), big);
+}
+
+TEST_F(CliTest, BadCommandLinesPrintUsage)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate", kFixture},
+        {"rows"},
+        {"rows", kFixture, "Home", "extra"},
+        {"categories"},
+        {"completion", kFixture, "x"},
+        {"sort", kFixture, "tasks"},
+        {"sort", kFixture, "notes", "asc"},
+        {"sort", kFixture, "tasks", "up"},
+    };
+    for (const auto& args : cases) {
+        const RunResult run = Ruru(args);
+        EXPECT_EQ(run.code, 2) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage"), std::string::npos);
+    }
+}
+
+} // namespace
