@@ -1,0 +1,97 @@
+// Scripts the person in front of the program for GUI tests. Steps act on the real Qt
+// widgets (so the translation of clicks into the program's events is under test too) and
+// play one at a time whenever the program waits for an event with nothing queued. Requesters
+// are answered from the same script, in order, so a test reads as the session it checks.
+#pragma once
+
+#include "platform/gui.h"
+#include "platform/requesters.h"
+#include "platform/shell.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ruru::platform::testing {
+
+// A scripted action of the person, or an expected requester and its answer.
+struct Step {
+    enum class Kind {
+        ClickButton,
+        ChooseMenuItem,
+        ClickToolButton,
+        SelectRow,
+        DoubleClickRow,
+        RightClickList,
+        ChoosePopupItem,
+        TypeText,
+        ChooseEntry,
+        SetCheck,
+        PressCloseBox,
+        ResizeWindow,
+        Check,
+        AnswerMessage,
+        AnswerOpenFile,
+        AnswerSaveFile,
+        AnswerFolder,
+        AnswerText,
+    };
+    Kind kind = Kind::Check;
+    int window = -1;
+    int control = -1; // control, or menu/toolbar/popup item number
+    int index = -1;   // row or entry
+    bool checked = false;
+    std::string text; // typed bytes, or the answer of a file, folder or text requester
+    Size size;
+    MessageAnswer answer = MessageAnswer::Cancel;
+    std::string expectedTitle; // empty: not checked
+    std::string expectedText;  // empty: not checked
+    std::function<void()> body;
+
+    std::string Describe() const;
+};
+
+Step ClickButton(int window, int control); // buttons, check boxes and hyperlinks
+Step ChooseMenuItem(int window, int item);
+Step ClickToolButton(int window, int item);
+Step SelectRow(int window, int control, int row); // a left click on that row
+Step DoubleClickRow(int window, int control, int row);
+Step RightClickList(int window, int control, int row);     // row -1: on the empty area
+Step ChoosePopupItem(int item);                            // an entry of the popup now shown
+Step TypeText(int window, int control, std::string bytes); // replaces the field's text
+Step ChooseEntry(int window, int control, int index);      // drop-down or list box, by the person
+Step SetCheck(int window, int control, bool checked);      // clicks the box when its state differs
+Step PressCloseBox(int window);
+Step ResizeWindow(int window, Size inner);
+Step Check(std::function<void()> body); // runs assertions at that point of the run
+// Requester answers: the next requester the program shows must be this one.
+Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
+Step AnswerOpenFile(std::string path); // "" = cancel
+Step AnswerSaveFile(std::string path); // "" = cancel
+Step AnswerFolder(std::string path);   // "" = cancel
+Step AnswerText(std::string text);     // "" = cancel
+
+class GuiScript {
+public:
+    explicit GuiScript(Gui& gui); // installs itself as the idle hook
+    ~GuiScript();                 // removes the hook; reports unplayed steps as test failures
+    GuiScript(const GuiScript&) = delete;
+    GuiScript& operator=(const GuiScript&) = delete;
+
+    void Add(std::vector<Step> steps);
+    Requesters& requesters();  // scripted requesters to hand to the program
+    ShellLauncher& launcher(); // records launches instead of starting programs
+    const std::vector<std::vector<std::string>>& launches() const;            // program + args, in order
+    const std::vector<std::string>& launchFolders() const;                    // working folder of each launch
+    const std::vector<std::pair<std::string, std::string>>& messages() const; // (title, text) shown
+    bool finished() const;                                                    // every step played
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state;
+};
+
+} // namespace ruru::platform::testing
