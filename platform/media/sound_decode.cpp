@@ -1,0 +1,210 @@
+// WAV through SDL_LoadWAV (which knows PCM, float, ADPCM and law encodings), Ogg Vorbis
+// through libvorbisfile; both end in one SDL_AudioCVT pass that converts rate, channels and
+// sample format to what the device plays (SDL_AudioStream's flush drops the resampler's tail).
+#include "platform/media/sound_decode.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vorbis/vorbisfile.h>
+
+namespace ruru::platform {
+namespace {
+
+struct WavDeleter {
+    void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
+};
+
+SDL_AudioFormat TargetFormat(const SoundFormat& target)
+{
+    return target.format != 0 ? target.format : AUDIO_S16SYS;
+}
+
+// Converts whole PCM in one pass; the result's size is known (and checked) before the
+// conversion buffer is allocated.
+bool Convert(SDL_AudioFormat format, int channels, int rate, const std::uint8_t* pcm, std::size_t size,
+             const SoundFormat& target, std::vector<std::uint8_t>& samples, std::string& error)
+{
+    SDL_AudioCVT cvt{};
+    const int built =
+        SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, TargetFormat(target),
+                          static_cast<Uint8>(target.channels), target.rate);
+    if (built < 0) {
+        error = std::string("unsupported sound format: ") + SDL_GetError();
+        return false;
+    }
+    const std::size_t frame =
+        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<std::size_t>(channels);
+    size = size / frame * frame;
+    const double outSize = static_cast<double>(size) * cvt.len_ratio;
+    const double work = static_cast<double>(size) * std::max(1, cvt.len_mult);
+    if (outSize > static_cast<double>(target.maxBytes) || work > static_cast<double>(target.maxBytes) ||
+        work > static_cast<double>(SDL_MAX_SINT32)) {
+        error = "the sound is too long";
+        return false;
+    }
+    samples.assign(static_cast<std::size_t>(work), 0);
+    std::memcpy(samples.data(), pcm, size);
+    cvt.len = static_cast<int>(size);
+    cvt.buf = samples.data();
+    if (built == 1 && SDL_ConvertAudio(&cvt) != 0) {
+        error = std::string("cannot convert the sound: ") + SDL_GetError();
+        return false;
+    }
+    const std::size_t outFrame = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(TargetFormat(target)) / 8) *
+                                 static_cast<std::size_t>(target.channels);
+    const std::size_t produced = built == 1 ? static_cast<std::size_t>(cvt.len_cvt) : size;
+    samples.resize(produced / outFrame * outFrame);
+    samples.shrink_to_fit();
+    return true;
+}
+
+bool DecodeWav(std::span<const std::uint8_t> data, const SoundFormat& target,
+               std::vector<std::uint8_t>& samples, std::string& error)
+{
+    if (data.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) {
+        error = "WAV: the file is too large";
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    SDL_AudioSpec spec{};
+    Uint8* raw = nullptr;
+    Uint32 length = 0;
+    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &raw, &length) == nullptr) {
+        error = std::string("WAV: ") + SDL_GetError();
+        return false;
+    }
+    const std::unique_ptr<Uint8, WavDeleter> pcm(raw);
+    if (spec.channels == 0 || spec.freq <= 0) {
+        error = "WAV: no channels";
+        return false;
+    }
+    return Convert(spec.format, spec.channels, spec.freq, pcm.get(), length, target, samples, error);
+}
+
+struct OggSource {
+    std::span<const std::uint8_t> data;
+    std::size_t position = 0;
+};
+
+std::size_t OggRead(void* target, std::size_t size, std::size_t count, void* handle)
+{
+    auto* source = static_cast<OggSource*>(handle);
+    if (size == 0)
+        return 0;
+    const std::size_t items = std::min(count, (source->data.size() - source->position) / size);
+    std::memcpy(target, source->data.data() + source->position, items * size);
+    source->position += items * size;
+    return items;
+}
+
+int OggSeek(void* handle, ogg_int64_t offset, int whence)
+{
+    auto* source = static_cast<OggSource*>(handle);
+    const auto size = static_cast<ogg_int64_t>(source->data.size());
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = static_cast<ogg_int64_t>(source->position);
+    else if (whence == SEEK_END)
+        base = size;
+    if (offset > size || offset < -size || base + offset < 0 || base + offset > size)
+        return -1;
+    source->position = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+long OggTell(void* handle)
+{
+    return static_cast<long>(static_cast<OggSource*>(handle)->position);
+}
+
+struct VorbisFile {
+    OggVorbis_File file{};
+    bool open = false;
+    VorbisFile() = default;
+    VorbisFile(const VorbisFile&) = delete;
+    VorbisFile& operator=(const VorbisFile&) = delete;
+    ~VorbisFile()
+    {
+        if (open)
+            ov_clear(&file);
+    }
+};
+
+bool DecodeOgg(std::span<const std::uint8_t> data, const SoundFormat& target,
+               std::vector<std::uint8_t>& samples, std::string& error)
+{
+    OggSource source{data};
+    const ov_callbacks callbacks{OggRead, OggSeek, nullptr, OggTell};
+    VorbisFile vorbis;
+    if (ov_open_callbacks(&source, &vorbis.file, nullptr, 0, callbacks) != 0) {
+        error = "Ogg: not a readable Ogg Vorbis stream";
+        return false;
+    }
+    vorbis.open = true;
+    const vorbis_info* info = ov_info(&vorbis.file, -1);
+    if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1 ||
+        info->rate > 768000) {
+        error = "Ogg: unsupported channel count or rate";
+        return false;
+    }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    // The decoded 16-bit PCM may grow up to the output limit: resampling down cannot shrink
+    // the output by more than the rate ratio, which the limit check in Convert covers.
+    std::vector<std::uint8_t> pcm;
+    char buffer[8192];
+    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    for (;;) {
+        int section = 0;
+        const long got = ov_read(&vorbis.file, buffer, sizeof buffer, bigEndian, 2, 1, &section);
+        if (got == 0)
+            break;
+        if (got == OV_HOLE)
+            continue; // a gap in the data; vorbisfile resynchronises
+        if (got < 0) {
+            error = "Ogg: damaged stream";
+            return false;
+        }
+        const vorbis_info* current = ov_info(&vorbis.file, section);
+        if (current == nullptr || current->channels != channels || current->rate != rate) {
+            error = "Ogg: chained streams of different formats";
+            return false;
+        }
+        if (pcm.size() + static_cast<std::size_t>(got) > target.maxBytes) {
+            error = "the sound is too long";
+            return false;
+        }
+        pcm.insert(pcm.end(), buffer, buffer + got);
+    }
+    return Convert(AUDIO_S16SYS, channels, static_cast<int>(rate), pcm.data(), pcm.size(), target, samples,
+                   error);
+}
+
+} // namespace
+
+bool DecodeSound(std::span<const std::uint8_t> data, const SoundFormat& target,
+                 std::vector<std::uint8_t>& samples, std::string& error)
+{
+    samples.clear();
+    bool ok = false;
+    if (target.channels < 1 || target.channels > 8 || target.rate < 1) {
+        error = "unsupported output format";
+    } else if (data.size() >= 4 && std::memcmp(data.data(), "OggS", 4) == 0) {
+        ok = DecodeOgg(data, target, samples, error);
+    } else if (data.size() >= 4 && std::memcmp(data.data(), "RIFF", 4) == 0) {
+        ok = DecodeWav(data, target, samples, error);
+    } else {
+        error = "not a WAV or Ogg Vorbis file";
+    }
+    if (ok && samples.empty()) {
+        error = "the sound has no samples";
+        ok = false;
+    }
+    if (!ok)
+        std::vector<std::uint8_t>().swap(samples);
+    return ok;
+}
+
+} // namespace ruru::platform

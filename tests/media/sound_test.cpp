@@ -1,0 +1,323 @@
+// Sounds made in the test, decoded for a known device format, and played through SDL's
+// disk driver, whose output file shows exactly which samples reached the device and when.
+#include "platform/media/sound.h"
+#include "platform/media/sound_decode.h"
+#include "tests/media/fixture_writers.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <thread>
+
+namespace ruru {
+namespace {
+
+using test::Bytes;
+
+// Stereo frames that never repeat within `frames` and are never silent.
+std::vector<std::int16_t> Ramp(std::size_t frames)
+{
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 0; i < frames; ++i) {
+        samples.push_back(static_cast<std::int16_t>(1000 + i % 30000));
+        samples.push_back(static_cast<std::int16_t>(-1000 - static_cast<int>(i % 30000)));
+    }
+    return samples;
+}
+
+std::vector<std::int16_t> AsSamples(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+const platform::SoundFormat kCdStereo{44100, 2, AUDIO_S16SYS};
+
+TEST(SoundDecode, WavInTheTargetFormatIsCopiedExactly)
+{
+    const auto ramp = Ramp(5000);
+    std::vector<std::uint8_t> out;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeSound(test::WriteWav(ramp, 2, 44100), kCdStereo, out, error)) << error;
+    EXPECT_EQ(AsSamples(out), ramp);
+}
+
+TEST(SoundDecode, WavIsConvertedToTheTargetFormat)
+{
+    // 8-bit mono at 22050 Hz: twice the frames, both channels alike, the level kept.
+    std::vector<std::uint8_t> wave;
+    for (int i = 0; i < 2205; ++i)
+        wave.push_back(static_cast<std::uint8_t>(128 + 100 * std::sin(i * 2 * M_PI / 50)));
+    std::vector<std::uint8_t> out;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeSound(test::WriteWav8(wave, 1, 22050), kCdStereo, out, error)) << error;
+    const auto samples = AsSamples(out);
+    EXPECT_NEAR(static_cast<double>(samples.size()) / 2, 4410, 64);
+    int peak = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        EXPECT_EQ(samples[i], samples[i + 1]);
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    EXPECT_NEAR(peak, 100 * 256, 1500);
+}
+
+TEST(SoundDecode, OggVorbisDecodesToTheEncodedWave)
+{
+    const int rate = 44100;
+    std::vector<float> wave;
+    for (int i = 0; i < rate / 2; ++i) {
+        const float v = 0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 440 / rate));
+        wave.push_back(v);
+        wave.push_back(-v);
+    }
+    std::vector<std::uint8_t> out;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeSound(test::WriteOgg(wave, 2, rate), kCdStereo, out, error)) << error;
+    const auto samples = AsSamples(out);
+    ASSERT_EQ(samples.size(), wave.size());
+    double noise = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        noise += std::pow(samples[i] / 32768.0 - wave[i], 2);
+    EXPECT_LT(std::sqrt(noise / static_cast<double>(samples.size())), 0.02); // signal RMS is 0.35
+}
+
+TEST(SoundDecode, DamagedFilesFailCleanly)
+{
+    const Bytes wav = test::WriteWav(Ramp(1000), 2, 44100);
+    std::vector<float> wave(8000, 0.25f);
+    const Bytes ogg = test::WriteOgg(wave, 1, 8000);
+    Bytes badChannels = wav;
+    badChannels[22] = 0; // fmt chunk: no channels
+    Bytes oggGarbage = ogg;
+    for (std::size_t i = 60; i < oggGarbage.size(); ++i)
+        oggGarbage[i] = static_cast<std::uint8_t>(i * 131);
+    Bytes emptyWav = test::WriteWav({}, 2, 44100);
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        platform::SoundFormat target;
+    } cases[] = {
+        {"empty", {}, kCdStereo},
+        {"not a sound", Bytes{'I', 'D', '3', 4, 0, 0, 0, 0}, kCdStereo},
+        {"riff only", Bytes{'R', 'I', 'F', 'F'}, kCdStereo},
+        {"wav header cut", Bytes(wav.begin(), wav.begin() + 30), kCdStereo},
+        {"wav without channels", badChannels, kCdStereo},
+        {"wav without samples", emptyWav, kCdStereo},
+        {"wav longer than allowed", wav, {44100, 2, AUDIO_S16SYS, 1000}},
+        {"ogg magic only", Bytes{'O', 'g', 'g', 'S'}, kCdStereo},
+        {"ogg cut in the headers", Bytes(ogg.begin(), ogg.begin() + 100), kCdStereo},
+        {"ogg garbage after the first page", oggGarbage, kCdStereo},
+        {"ogg longer than allowed", ogg, {44100, 2, AUDIO_S16SYS, 1000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> out{1, 2, 3};
+        std::string error;
+        EXPECT_FALSE(platform::DecodeSound(c.bytes, c.target, out, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+// --- the device ---
+
+class SoundOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto folder = std::filesystem::temp_directory_path();
+        const std::string stem = "ruru_sound_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        outputPath = (folder / (stem + ".raw")).string();
+        soundPath = (folder / (stem + ".wav")).string();
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", outputPath.c_str(), 1);
+        std::string error;
+        system.emplace();
+        ASSERT_TRUE(platform::StartSoundSystem(*system, error)) << error;
+        const auto format = platform::DeviceFormat(*system);
+        ASSERT_EQ(format.rate, 44100);
+        ASSERT_EQ(format.channels, 2);
+        ASSERT_EQ(format.format, AUDIO_S16SYS);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(outputPath);
+        std::filesystem::remove(soundPath);
+    }
+
+    // Closes the device (flushing the file) and returns every sample it was given.
+    std::vector<std::int16_t> Output()
+    {
+        system.reset();
+        return AsSamples(test::ReadFile(outputPath));
+    }
+
+    void WaitUntilSilent(const platform::Sound& sound)
+    {
+        for (int i = 0; i < 400 && platform::SoundPlaying(sound); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_FALSE(platform::SoundPlaying(sound));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60)); // one more buffer of silence
+    }
+
+    std::string outputPath;
+    std::string soundPath;
+    std::optional<platform::SoundSystem> system;
+};
+
+// The output as stretches of sound between silences, each given by where it starts in the
+// sound (by its first frame) and how many samples it holds.
+struct Stretch {
+    std::size_t start = 0;
+    std::size_t length = 0;
+};
+
+std::vector<Stretch> Stretches(const std::vector<std::int16_t>& output,
+                               const std::vector<std::int16_t>& sound)
+{
+    std::vector<Stretch> found;
+    std::size_t i = 0;
+    while (i + 1 < output.size()) {
+        if (output[i] == 0 && output[i + 1] == 0) {
+            i += 2;
+            continue;
+        }
+        // A stretch begins at some frame of the sound and follows it sample by sample.
+        const auto begin = std::find(sound.begin(), sound.end(), output[i]);
+        EXPECT_NE(begin, sound.end()) << "a sample that is not in the sound at " << i;
+        if (begin == sound.end())
+            return found;
+        const auto start = static_cast<std::size_t>(begin - sound.begin());
+        std::size_t length = 0;
+        while (i + length < output.size() && start + length < sound.size() &&
+               output[i + length] == sound[start + length])
+            ++length;
+        found.push_back({start, length});
+        i += length;
+    }
+    return found;
+}
+
+TEST_F(SoundOutput, PlaysOnceFromTheStartThenStaysSilent)
+{
+    const auto ramp = Ramp(11025); // a quarter of a second
+    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
+    platform::Sound sound;
+    std::string error;
+    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    platform::PlaySound(sound);
+    EXPECT_TRUE(platform::SoundPlaying(sound));
+    WaitUntilSilent(sound);
+    const auto stretches = Stretches(Output(), ramp);
+    ASSERT_EQ(stretches.size(), 1u);
+    EXPECT_EQ(stretches[0].start, 0u);
+    EXPECT_EQ(stretches[0].length, ramp.size());
+}
+
+TEST_F(SoundOutput, PlayWhilePlayingRestartsAtOnce)
+{
+    const auto ramp = Ramp(22050);
+    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
+    platform::Sound sound;
+    std::string error;
+    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    platform::PlaySound(sound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(platform::SoundPlaying(sound));
+    platform::PlaySound(sound);
+    WaitUntilSilent(sound);
+    // A head of the sound, then straight away the whole sound again from its first sample.
+    const auto stretches = Stretches(Output(), ramp);
+    ASSERT_EQ(stretches.size(), 2u);
+    EXPECT_EQ(stretches[0].start, 0u);
+    EXPECT_GT(stretches[0].length, 0u);
+    EXPECT_LT(stretches[0].length, ramp.size());
+    EXPECT_EQ(stretches[1].start, 0u);
+    EXPECT_EQ(stretches[1].length, ramp.size());
+}
+
+TEST_F(SoundOutput, StopSilencesAndTheNextPlayStartsAtTheBeginning)
+{
+    const auto ramp = Ramp(22050);
+    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
+    platform::Sound sound;
+    std::string error;
+    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    platform::PlaySound(sound);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    platform::StopSound(sound);
+    EXPECT_FALSE(platform::SoundPlaying(sound));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    platform::PlaySound(sound);
+    WaitUntilSilent(sound);
+    const auto stretches = Stretches(Output(), ramp);
+    ASSERT_EQ(stretches.size(), 2u);
+    EXPECT_EQ(stretches[0].start, 0u);
+    EXPECT_LT(stretches[0].length, ramp.size());
+    EXPECT_EQ(stretches[1].start, 0u);
+    EXPECT_EQ(stretches[1].length, ramp.size());
+}
+
+TEST_F(SoundOutput, ReleasingAPlayingSoundStopsIt)
+{
+    const auto ramp = Ramp(44100);
+    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
+    {
+        platform::Sound sound;
+        std::string error;
+        ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+        platform::PlaySound(sound);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto stretches = Stretches(Output(), ramp);
+    ASSERT_EQ(stretches.size(), 1u);
+    EXPECT_LT(stretches[0].length, ramp.size() / 2);
+}
+
+TEST_F(SoundOutput, OggPlaysThroughTheDevice)
+{
+    std::vector<float> wave;
+    for (int i = 0; i < 8000; ++i)
+        wave.push_back(0.5f * static_cast<float>(std::sin(i * 2 * M_PI * 300 / 16000)));
+    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteOgg(wave, 1, 16000)));
+    platform::Sound sound;
+    std::string error;
+    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    // Half a second at 16 kHz mono becomes half a second of 44.1 kHz stereo.
+    EXPECT_NEAR(static_cast<double>(sound.samples.size()) / 4, 22050, 64);
+    const auto decoded = AsSamples(sound.samples);
+    platform::PlaySound(sound);
+    WaitUntilSilent(sound);
+    const auto output = Output();
+    const auto first = std::find_if(output.begin(), output.end(), [](std::int16_t s) { return s != 0; });
+    ASSERT_NE(first, output.end());
+    // The decoded samples, from their first audible one, reach the device unchanged.
+    const auto audible = std::find_if(decoded.begin(), decoded.end(), [](std::int16_t s) { return s != 0; });
+    ASSERT_LE(static_cast<std::size_t>(decoded.end() - audible),
+              static_cast<std::size_t>(output.end() - first));
+    EXPECT_TRUE(std::equal(audible, decoded.end(), first));
+}
+
+TEST_F(SoundOutput, LoadFailuresLeaveNoSound)
+{
+    platform::Sound sound;
+    std::string error;
+    EXPECT_FALSE(platform::LoadSound(*system, soundPath + ".missing", sound, error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    ASSERT_TRUE(test::WriteFile(soundPath, Bytes{'R', 'I', 'F', 'F', 1, 2}));
+    EXPECT_FALSE(platform::LoadSound(*system, soundPath, sound, error));
+    EXPECT_TRUE(sound.samples.empty());
+    platform::PlaySound(sound); // nothing to play: stays silent
+    EXPECT_FALSE(platform::SoundPlaying(sound));
+}
+
+} // namespace
+} // namespace ruru
