@@ -20,9 +20,10 @@ bool FindSelectedTask(RuruDocument& doc, int rowPosition, const RowTexts* rowTex
     auto& tasks = doc.tasks;
     tasks.Reset();
     while (tasks.Next()) {
-        const Task& task = *tasks.Current();
-        if (task.text == doc.rowText && task.category == doc.rowCategory && task.priority == doc.rowPriority &&
-            task.notes == doc.rowNotes)
+        // Next succeeded, so the cursor is on an element.
+        const Task& task = tasks.items[static_cast<std::size_t>(tasks.cursor)];
+        if (task.text == doc.rowText && task.category == doc.rowCategory &&
+            task.priority == doc.rowPriority && task.notes == doc.rowNotes)
             return true;
     }
     return false;

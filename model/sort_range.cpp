@@ -1,5 +1,5 @@
-// Keys are folded once into one buffer and turned into dense ranks, so the quicksort itself
-// compares integers. The quicksort is simulated on (rank, source) pairs with an explicit
+// Keys are turned into dense ranks of their folded form, so the quicksort itself compares
+// integers. The quicksort is simulated on (rank, source) pairs with an explicit
 // stack. Its costly case, a partition in which every record goes left, is recognised from
 // the range's maximum rank and how often it occurs (both gathered by the previous scan) and
 // then done as the three moves it amounts to, so equal keys cost O(1) per partition.
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string>
 #include <utility>
 
 namespace ruru {
@@ -151,65 +150,120 @@ void SortEntries(std::vector<Entry>& entries)
     }
 }
 
-// Big-endian first eight bytes: comparing these orders most keys without touching the rest.
-std::uint64_t Prefix(std::string_view folded)
+// One step of the ranking: eight folded bytes of a key from some offset on, big-endian, and
+// how many of them the key has (9: the key goes on beyond them). Ordering by both orders the
+// keys by those bytes, a key that ends first being the smaller.
+struct Slot {
+    std::uint64_t chunk;
+    std::uint32_t index;
+    std::uint32_t available;
+};
+
+bool SlotLess(const Slot& a, const Slot& b)
 {
-    std::uint64_t prefix = 0;
-    const std::size_t take = std::min<std::size_t>(folded.size(), 8);
-    for (std::size_t at = 0; at < 8; ++at) {
-        prefix <<= 8U;
-        if (at < take)
-            prefix |= static_cast<unsigned char>(folded[at]);
-    }
-    return prefix;
+    return a.chunk != b.chunk ? a.chunk < b.chunk : a.available < b.available;
 }
 
-std::vector<std::uint32_t> FoldedRanks(std::span<const std::string_view> keys)
+bool SlotEqual(const Slot& a, const Slot& b)
 {
-    std::size_t total = 0;
-    for (const std::string_view key : keys)
-        total += key.size();
-    std::string folded;
-    folded.resize(total);
-    std::vector<std::size_t> starts(keys.size() + 1);
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        starts[i] = at;
-        for (const char c : keys[i])
-            folded[at++] = static_cast<char>(FoldByte(static_cast<unsigned char>(c)));
+    return a.chunk == b.chunk && a.available == b.available;
+}
+
+// Folds the bytes as it reads them: each byte of a key is read at most once per sort.
+void FillChunk(Slot& slot, std::string_view key, std::size_t offset)
+{
+    const std::size_t available = std::min<std::size_t>(key.size() - offset, 9);
+    std::uint64_t chunk = 0;
+    for (std::size_t at = 0; at < 8; ++at) {
+        chunk <<= 8U;
+        if (at < available)
+            chunk |= FoldByte(static_cast<unsigned char>(key[offset + at]));
     }
-    starts[keys.size()] = at;
-    const auto view = [&](std::uint32_t i) {
-        return std::string_view(folded).substr(starts[i], starts[i + 1] - starts[i]);
-    };
+    slot.chunk = chunk;
+    slot.available = static_cast<std::uint32_t>(available);
+}
 
-    struct Slot {
-        std::uint64_t prefix;
-        std::uint32_t index;
+// The records as (rank, source) pairs in list order, ranks dense in folded-key order (mirrored
+// for the descending rule). Sorts eight folded bytes at a time, most significant first, so
+// keys that are equal or share their start never cost a byte-wise comparison, and keeps
+// no folded copy of the texts.
+template <typename Record, typename KeyOf>
+std::vector<Entry> RankedEntries(std::span<const Record> records, KeyOf keyOf, SortRule rule)
+{
+    const std::size_t count = records.size();
+    std::vector<Slot> slots(count);
+    for (std::uint32_t i = 0; i < count; ++i)
+        slots[i].index = i;
+    // newKey[i]: the key at sorted position i differs from the one before it.
+    std::vector<char> newKey(count, 0);
+    struct Run {
+        std::size_t first;
+        std::size_t end; // exclusive
+        std::size_t offset;
     };
-    std::vector<Slot> slots(keys.size());
-    for (std::uint32_t i = 0; i < slots.size(); ++i)
-        slots[i] = {Prefix(view(i)), i};
-    // string_view compares bytes as unsigned values, shorter first on a common start.
-    const auto less = [&](const Slot& a, const Slot& b) {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        const std::string_view x = view(a.index);
-        const std::string_view y = view(b.index);
-        if (x.size() >= 8 && y.size() >= 8)
-            return x.substr(8) < y.substr(8);
-        return x < y;
-    };
-    std::sort(slots.begin(), slots.end(), less);
+    std::vector<Run> runs{{0, count, 0}};
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        const auto first = slots.begin() + static_cast<std::ptrdiff_t>(run.first);
+        const auto end = slots.begin() + static_cast<std::ptrdiff_t>(run.end);
+        // After the first pass the records are visited in key order, far apart in memory:
+        // fetch each record, and then its text, a few steps ahead.
+        constexpr std::size_t kRecordAhead = 16;
+        constexpr std::size_t kTextAhead = 8;
+        for (std::size_t i = run.first; i < run.end; ++i) {
+            if (i + kRecordAhead < run.end)
+                __builtin_prefetch(&records[slots[i + kRecordAhead].index]);
+            if (i + kTextAhead < run.end)
+                __builtin_prefetch(keyOf(records[slots[i + kTextAhead].index]).data());
+            FillChunk(slots[i], keyOf(records[slots[i].index]), run.offset);
+        }
+        const bool allEqual =
+            std::all_of(first, end, [&](const Slot& slot) { return SlotEqual(slot, *first); });
+        if (!allEqual)
+            std::sort(first, end, SlotLess);
+        std::size_t same = run.first;
+        for (std::size_t i = run.first + 1; i <= run.end; ++i) {
+            if (i < run.end && SlotEqual(slots[i], slots[same]))
+                continue;
+            if (i < run.end)
+                newKey[i] = 1;
+            if (i - same > 1 && slots[same].available == 9)
+                runs.push_back({same, i, run.offset + 8});
+            same = i;
+        }
+    }
 
-    std::vector<std::uint32_t> ranks(keys.size());
+    std::uint32_t distinct = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        distinct += static_cast<std::uint32_t>(newKey[i]);
+    std::vector<Entry> entries(count);
     std::uint32_t rank = 0;
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (i > 0 && less(slots[i - 1], slots[i]))
-            ++rank;
-        ranks[slots[i].index] = rank;
+    for (std::size_t i = 0; i < count; ++i) {
+        rank += static_cast<std::uint32_t>(newKey[i]);
+        const std::uint32_t source = slots[i].index;
+        // The descending rule is the ascending one on mirrored ranks.
+        entries[source] = {rule == SortRule::Descending ? distinct - rank : rank, source};
     }
-    return ranks;
+    return entries;
+}
+
+std::vector<std::uint32_t> OrderOf(std::vector<Entry>& entries)
+{
+    SortEntries(entries);
+    std::vector<std::uint32_t> order(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        order[i] = entries[i].source;
+    return order;
+}
+
+template <typename Record, typename KeyOf>
+std::vector<std::uint32_t> SortRecords(std::span<const Record> records, SortRule rule, KeyOf keyOf)
+{
+    if (records.size() > std::numeric_limits<std::uint32_t>::max())
+        return {};
+    std::vector<Entry> entries = RankedEntries(records, keyOf, rule);
+    return OrderOf(entries);
 }
 
 } // namespace
@@ -219,23 +273,26 @@ std::vector<std::uint32_t> SortRanks(std::span<const std::uint32_t> ranks, SortR
     if (ranks.size() > std::numeric_limits<std::uint32_t>::max())
         return {};
     std::vector<Entry> entries(ranks.size());
-    // The descending rule is the ascending one on mirrored ranks.
-    const std::uint32_t mirror = rule == SortRule::Descending ? std::numeric_limits<std::uint32_t>::max() : 0;
+    const std::uint32_t mirror = std::numeric_limits<std::uint32_t>::max();
     for (std::uint32_t i = 0; i < entries.size(); ++i)
         entries[i] = {rule == SortRule::Descending ? mirror - ranks[i] : ranks[i], i};
-    SortEntries(entries);
-    std::vector<std::uint32_t> order(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        order[i] = entries[i].source;
-    return order;
+    return OrderOf(entries);
+}
+
+std::vector<std::uint32_t> SortRange(std::span<const Task> tasks, SortRule rule)
+{
+    return SortRecords(tasks, rule, [](const Task& task) { return std::string_view(task.text); });
+}
+
+std::vector<std::uint32_t> SortRange(std::span<const Category> categories, SortRule rule)
+{
+    return SortRecords(categories, rule,
+                       [](const Category& category) { return std::string_view(category.name); });
 }
 
 std::vector<std::uint32_t> SortRange(std::span<const std::string_view> keys, SortRule rule)
 {
-    if (keys.size() > std::numeric_limits<std::uint32_t>::max())
-        return {};
-    const std::vector<std::uint32_t> ranks = FoldedRanks(keys);
-    return SortRanks(ranks, rule);
+    return SortRecords(keys, rule, [](std::string_view key) { return key; });
 }
 
 } // namespace ruru

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,16 +22,35 @@ std::optional<SortRule> RuleOf(int direction)
     return std::nullopt;
 }
 
+template <typename T> void PrefetchRecord(const T& record)
+{
+    const auto* bytes = reinterpret_cast<const char*>(&record);
+    for (std::size_t line = 0; line < sizeof(T); line += 64)
+        __builtin_prefetch(bytes + line);
+    __builtin_prefetch(bytes + sizeof(T) - 1);
+}
+
 // Puts items[order[i]] at position i. order is consumed: a finished position is marked by
-// pointing at itself.
+// pointing at itself. A cycle jumps across the list, so a probe walks a few steps ahead of
+// the moves and fetches the records they will need.
 template <typename T> void ApplyOrder(std::vector<T>& items, std::vector<std::uint32_t>& order)
 {
+    constexpr int kAhead = 6;
     for (std::uint32_t start = 0; start < order.size(); ++start) {
         if (order[start] == start)
             continue;
+        std::uint32_t probe = start;
+        for (int step = 0; step < kAhead && order[probe] != start; ++step) {
+            probe = order[probe];
+            PrefetchRecord(items[probe]);
+        }
         T held = std::move(items[start]);
         std::uint32_t at = start;
         while (order[at] != start) {
+            if (order[probe] != start) {
+                probe = order[probe];
+                PrefetchRecord(items[probe]);
+            }
             const std::uint32_t from = order[at];
             items[at] = std::move(items[from]);
             order[at] = at;
@@ -42,17 +61,12 @@ template <typename T> void ApplyOrder(std::vector<T>& items, std::vector<std::ui
     }
 }
 
-template <typename T, typename KeyOf> void SortList(CursorList<T>& list, SortRule rule, KeyOf keyOf)
+template <typename T> void SortList(CursorList<T>& list, SortRule rule)
 {
     if (list.Count() < 2)
         return;
     list.Last();
-    std::vector<std::string_view> keys;
-    keys.reserve(list.Count());
-    for (const T& item : list.items)
-        keys.push_back(keyOf(item));
-    std::vector<std::uint32_t> order = SortRange(keys, rule);
-    keys.clear(); // the views die with the moves below
+    std::vector<std::uint32_t> order = SortRange(std::span<const T>(list.items), rule);
     if (order.size() == list.Count())
         ApplyOrder(list.items, order);
 }
@@ -65,7 +79,7 @@ void SortTasks(RuruDocument& doc, int direction)
     const std::optional<SortRule> rule = RuleOf(direction);
     if (!rule)
         return;
-    SortList(doc.tasks, *rule, [](const Task& task) { return std::string_view(task.text); });
+    SortList(doc.tasks, *rule);
 }
 
 void SortCategories(RuruDocument& doc, int direction)
@@ -73,8 +87,7 @@ void SortCategories(RuruDocument& doc, int direction)
     doc.modified = 1;
     const std::optional<SortRule> rule = RuleOf(direction);
     if (rule)
-        SortList(doc.categories, *rule,
-                 [](const Category& category) { return std::string_view(category.name); });
+        SortList(doc.categories, *rule);
     doc.categories.Traversed();
 }
 

@@ -21,6 +21,12 @@ std::vector<std::string> Names(const CursorList<Item>& list)
     return names;
 }
 
+std::string CurrentName(const CursorList<Item>& list)
+{
+    const Item* item = list.Current();
+    return item != nullptr ? item->name : "<none>";
+}
+
 CursorList<Item> ListOf(const std::vector<std::string>& names)
 {
     CursorList<Item> list;
@@ -40,7 +46,7 @@ TEST(CursorList, AddInsertsAfterCursorOrAtFront)
     list.Add().name = "front";
     EXPECT_EQ(list.cursor, 0);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"front", "a", "b", "c"}));
-    EXPECT_TRUE(list.Current()->name == "front");
+    EXPECT_EQ(CurrentName(list), "front");
 }
 
 TEST(CursorList, DeleteMovesToPreviousOrNewFirstOrNone)
@@ -49,15 +55,15 @@ TEST(CursorList, DeleteMovesToPreviousOrNewFirstOrNone)
     list.cursor = 2;
     list.Delete();
     EXPECT_EQ(list.cursor, 1);
-    EXPECT_EQ(list.Current()->name, "b");
+    EXPECT_EQ(CurrentName(list), "b");
     list.First();
     list.Delete();
     EXPECT_EQ(list.cursor, 0);
-    EXPECT_EQ(list.Current()->name, "b");
+    EXPECT_EQ(CurrentName(list), "b");
     list.Delete();
     EXPECT_EQ(list.cursor, -1);
     EXPECT_TRUE(list.Empty());
-    EXPECT_EQ(list.Current(), nullptr);
+    EXPECT_EQ(CurrentName(list), "<none>");
     list.Delete(); // on none: nothing happens
     EXPECT_TRUE(list.Empty());
 

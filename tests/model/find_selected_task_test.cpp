@@ -43,7 +43,6 @@ TEST(FindSelectedTask, FindsFirstTaskAgreeingInFourFields)
     const RowTexts last{"call", "work", "1", ""};
     EXPECT_TRUE(FindSelectedTask(doc, 2, &last));
     EXPECT_EQ(doc.tasks.cursor, 2);
-    EXPECT_EQ(doc.tasks.Current()->index, 3);
 }
 
 TEST(FindSelectedTask, EachFieldMustMatchExactly)

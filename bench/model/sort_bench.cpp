@@ -1,0 +1,82 @@
+// Each SortTasks figure has a std::sort figure beside it, on the same texts folded once,
+// measured in the same run: the target is a ratio, not an absolute time.
+#include "model/sorting.h"
+#include "model/text_rules.h"
+#include "task_texts.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace ruru::bench {
+namespace {
+
+void SortTasksBench(benchmark::State& state, TextKind kind)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const RuruDocument source = MakeDocument(MakeTexts(kind, count));
+    RuruDocument doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.tasks.items = source.tasks.items;
+        state.ResumeTiming();
+        SortTasks(doc, kSortAscending);
+        benchmark::DoNotOptimize(doc.tasks.items.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+
+void StdSortFoldedBench(benchmark::State& state, TextKind kind)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> folded = MakeTexts(kind, count);
+    for (std::string& text : folded)
+        text = FoldCase(text);
+    std::vector<std::string> keys;
+    for (auto _ : state) {
+        state.PauseTiming();
+        keys = folded;
+        state.ResumeTiming();
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+
+void SortTasksDescendingBench(benchmark::State& state, TextKind kind)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const RuruDocument source = MakeDocument(MakeTexts(kind, count));
+    RuruDocument doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.tasks.items = source.tasks.items;
+        state.ResumeTiming();
+        SortTasks(doc, kSortDescending);
+        benchmark::DoNotOptimize(doc.tasks.items.data());
+    }
+}
+
+constexpr std::int64_t kMillion = 1000000;
+
+BENCHMARK_CAPTURE(SortTasksBench, Mixed, TextKind::Mixed)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StdSortFoldedBench, Mixed, TextKind::Mixed)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortTasksBench, AllEqual, TextKind::AllEqual)
+    ->Arg(100000)
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StdSortFoldedBench, AllEqual, TextKind::AllEqual)
+    ->Arg(100000)
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortTasksBench, TenDistinct, TextKind::TenDistinct)
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(StdSortFoldedBench, TenDistinct, TextKind::TenDistinct)
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortTasksDescendingBench, TenDistinct, TextKind::TenDistinct)
+    ->Arg(kMillion)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ruru::bench
