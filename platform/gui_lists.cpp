@@ -91,7 +91,7 @@ bool CreateListView(Gui& gui, int window, int control, Rect rect, const std::vec
     added.model = model;
     Gui* owner = &gui;
     QObject::connect(
-        view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+        view->selectionModel(), &QItemSelectionModel::selectionChanged, view,
         [owner, window, control] { PushControlEvent(*owner, window, control, kListSelectionChanged); });
     return true;
 }
@@ -206,7 +206,7 @@ bool CreateListBox(Gui& gui, int window, int control, Rect rect)
     box->setFrameShadow(QFrame::Sunken);
     AddControl(*record, control, ControlKind::ListBox, box, rect);
     Gui* owner = &gui;
-    QObject::connect(box, &QListWidget::currentRowChanged, box, [owner, window, control] {
+    QObject::connect(box, &QListWidget::itemSelectionChanged, box, [owner, window, control] {
         PushControlEvent(*owner, window, control, kControlActivated);
     });
     QObject::connect(box, &QListWidget::itemDoubleClicked, box, [owner, window, control] {

@@ -146,6 +146,19 @@ void ListViewWidget::keyPressEvent(QKeyEvent* event)
     QTableView::keyPressEvent(event);
 }
 
+void ListViewWidget::focusInEvent(QFocusEvent* event)
+{
+    // Qt makes the first row current when an empty-handed list gets the focus; here a row
+    // becomes current only when the person or the program picks one.
+    const bool hadCurrent = currentIndex().isValid();
+    {
+        QuietScope quiet(gui);
+        QTableView::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid())
+            selectionModel()->clearCurrentIndex();
+    }
+}
+
 ComboBoxWidget::ComboBoxWidget(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)
     : QComboBox(parent), gui(owner), window(windowNumber), control(controlNumber)
 {

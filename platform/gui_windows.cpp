@@ -79,7 +79,6 @@ bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, Window
     ProgramWindow* widget = record.widget.get();
     gui.windows[window] = std::move(record);
     widget->show();
-    widget->raise();
     widget->activateWindow();
     return true;
 }

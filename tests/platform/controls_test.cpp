@@ -1,0 +1,219 @@
+// Each kind of control driven through the harness: what the person does must arrive as the
+// program's events, and what the program wrote must read back byte for byte.
+#include "gui_test_fixture.h"
+#include "platform/gui_state.h"
+
+#include <QAbstractSlider>
+#include <QImage>
+#include <QPixmap>
+#include <QScrollBar>
+
+namespace ruru::platform::testing {
+namespace {
+
+using ControlsTest = GuiTest;
+
+const std::string kLatin1 = "\xE9t\xE9"; // "été" in Latin-1: not valid UTF-8
+
+TEST_F(ControlsTest, PersonActionsArriveAsControlEvents)
+{
+    OpenPlainWindow(2, {610, 300});
+    ASSERT_TRUE(CreateButton(*gui, 2, 16, {400, 140, 90, 20}, "Add"));
+    ASSERT_TRUE(CreateCheckBox(*gui, 2, 18, {100, 110, 100, 20}, "Completed"));
+    ASSERT_TRUE(CreateTextField(*gui, 2, 11, {100, 10, 400, 20}, "", false));
+    ASSERT_TRUE(CreateComboBox(*gui, 2, 12, {100, 30, 400, 100}));
+    ASSERT_TRUE(CreateListBox(*gui, 2, 15, {10, 160, 200, 100}));
+    ASSERT_TRUE(CreateHyperlink(*gui, 2, 20, {300, 200, 100, 15}, "example.org", Colour{255, 0, 0}));
+    for (const char* entry : {"Home", "Work", "Garden"}) {
+        AddEntry(*gui, 2, 12, entry);
+        AddEntry(*gui, 2, 15, entry);
+    }
+
+    GuiScript script(*gui);
+    script.Add({ClickButton(2, 16), SetCheck(2, 18, true), SetCheck(2, 18, true), TypeText(2, 11, "Buy milk"),
+                ChooseEntry(2, 12, 1), ChooseEntry(2, 15, 2), ClickButton(2, 20), Check([&] {
+                    EXPECT_TRUE(IsChecked(*gui, 2, 18));
+                    EXPECT_EQ(ControlText(*gui, 2, 11), "Buy milk");
+                    EXPECT_EQ(SelectedEntryText(*gui, 2, 12), "Work");
+                    EXPECT_EQ(ControlText(*gui, 2, 12), "Work");
+                    EXPECT_EQ(SelectedEntry(*gui, 2, 15), 2);
+                }),
+                PressCloseBox(2)});
+
+    const std::vector<Event> expected = {
+        ControlEvent(2, 16, kControlActivated),      ControlEvent(2, 18, kControlActivated),
+        ControlEvent(2, 12, kComboOpened),           ControlEvent(2, 12, kComboClosed),
+        ControlEvent(2, 12, kComboSelectionChanged), ControlEvent(2, 15, kControlActivated),
+        ControlEvent(2, 20, kControlActivated),      CloseEvent(2),
+    };
+    EXPECT_EQ(EventsUntilClose(2), expected);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(IsWindowOpen(*gui, 2)) << "the close box only asks; the program closes";
+}
+
+TEST_F(ControlsTest, ProgramChangesRaiseNoEvents)
+{
+    OpenPlainWindow(2);
+    CreateCheckBox(*gui, 2, 18, {0, 0, 100, 20}, "Completed");
+    CreateComboBox(*gui, 2, 12, {0, 30, 100, 100});
+    CreateListBox(*gui, 2, 15, {0, 60, 100, 100});
+    CreateScrollBar(*gui, 2, 5, {0, 200, 200, 20}, 0, 14, 1);
+    AddEntry(*gui, 2, 12, "a");
+    AddEntry(*gui, 2, 15, "a");
+    SetChecked(*gui, 2, 18, true);
+    SelectEntry(*gui, 2, 12, 0);
+    SelectEntry(*gui, 2, 15, 0);
+    SetControlText(*gui, 2, 12, "a");
+    SetScrollBarPosition(*gui, 2, 5, 3);
+
+    GuiScript script(*gui);
+    script.Add({PressCloseBox(2)});
+    EXPECT_EQ(EventsUntilClose(2), std::vector<Event>{CloseEvent(2)});
+}
+
+TEST_F(ControlsTest, TextsReadBackByteForByte)
+{
+    OpenPlainWindow(2);
+    SetWindowTitle(*gui, 2, kLatin1);
+    CreateButton(*gui, 2, 1, {0, 0, 80, 20}, kLatin1 + " & co");
+    CreateCheckBox(*gui, 2, 2, {0, 20, 80, 20}, kLatin1);
+    CreateLabel(*gui, 2, 3, {0, 40, 80, 20}, kLatin1, TextAlign::Right);
+    CreateHyperlink(*gui, 2, 4, {0, 60, 80, 20}, kLatin1, Colour{255, 0, 0});
+    CreateTextField(*gui, 2, 5, {0, 80, 80, 20}, kLatin1, false);
+    CreateTextField(*gui, 2, 6, {0, 100, 80, 20}, "", true);
+    SetControlText(*gui, 2, 6, kLatin1);
+    CreateComboBox(*gui, 2, 7, {0, 120, 80, 100});
+    AddEntry(*gui, 2, 7, "x");
+    AddEntry(*gui, 2, 7, kLatin1);
+    SetEntryText(*gui, 2, 7, 0, kLatin1 + "2");
+    SelectEntry(*gui, 2, 7, 1);
+
+    EXPECT_EQ(WindowTitle(*gui, 2), kLatin1);
+    EXPECT_EQ(ControlText(*gui, 2, 1), kLatin1 + " & co");
+    EXPECT_EQ(ControlText(*gui, 2, 2), kLatin1);
+    EXPECT_EQ(ControlText(*gui, 2, 3), kLatin1);
+    EXPECT_EQ(ControlText(*gui, 2, 4), kLatin1);
+    EXPECT_EQ(ControlText(*gui, 2, 5), kLatin1);
+    EXPECT_EQ(ControlText(*gui, 2, 6), kLatin1);
+    EXPECT_EQ(EntryText(*gui, 2, 7, 0), kLatin1 + "2");
+    EXPECT_EQ(SelectedEntryText(*gui, 2, 7), kLatin1);
+
+    // Once the person edits a field, the edited text counts (as UTF-8).
+    GuiScript script(*gui);
+    script.Add({TypeText(2, 5, "\xC3\xA9t\xC3\xA9"), PressCloseBox(2)});
+    EventsUntilClose(2);
+    EXPECT_EQ(ControlText(*gui, 2, 5), "\xC3\xA9t\xC3\xA9");
+}
+
+TEST_F(ControlsTest, ChooseOnlyBoxesStartAndStayUnselected)
+{
+    OpenPlainWindow(2);
+    CreateComboBox(*gui, 2, 12, {0, 0, 100, 100});
+    CreateListBox(*gui, 2, 11, {0, 40, 100, 100});
+    for (const char* entry : {"a", "b", "c"}) {
+        AddEntry(*gui, 2, 12, entry);
+        AddEntry(*gui, 2, 11, entry);
+    }
+    for (int box : {12, 11}) {
+        SCOPED_TRACE(box);
+        EXPECT_EQ(SelectedEntry(*gui, 2, box), -1);
+        EXPECT_EQ(SelectedEntryText(*gui, 2, box), "");
+        SelectEntry(*gui, 2, box, 1);
+        RemoveEntry(*gui, 2, box, 0);
+        EXPECT_EQ(SelectedEntryText(*gui, 2, box), "b") << "an earlier entry removed: the selection follows";
+        RemoveEntry(*gui, 2, box, 0);
+        EXPECT_EQ(SelectedEntry(*gui, 2, box), -1) << "the selected entry removed: none selected";
+        EXPECT_EQ(EntryCount(*gui, 2, box), 1);
+        SelectEntry(*gui, 2, box, 5);
+        EXPECT_EQ(SelectedEntry(*gui, 2, box), -1);
+        ClearEntries(*gui, 2, box);
+        EXPECT_EQ(EntryCount(*gui, 2, box), 0);
+    }
+}
+
+TEST_F(ControlsTest, HarnessRefusesWhatAPersonCannotDo)
+{
+    OpenPlainWindow(2);
+    CreateButton(*gui, 2, 1, {0, 0, 80, 20}, "Run");
+    SetControlEnabled(*gui, 2, 1, false);
+    CreateTextField(*gui, 2, 2, {0, 30, 80, 20}, "fixed", true);
+
+    const std::vector<std::string> failures = CaptureFailures([&] {
+        GuiScript script(*gui);
+        script.Add({ClickButton(2, 1), TypeText(2, 2, "changed"), ClickButton(2, 99), PressCloseBox(2)});
+        EXPECT_EQ(EventsUntilClose(2), std::vector<Event>{CloseEvent(2)});
+    });
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_NE(failures[0].find("disabled"), std::string::npos) << failures[0];
+    EXPECT_NE(failures[1].find("read-only"), std::string::npos) << failures[1];
+    EXPECT_NE(failures[2].find("no such control"), std::string::npos) << failures[2];
+    EXPECT_EQ(ControlText(*gui, 2, 2), "fixed");
+}
+
+TEST_F(ControlsTest, ScrollBarReportsEveryUserActionAfterTheThumbMoved)
+{
+    OpenPlainWindow(8, {400, 100});
+    // Range 0..14 with page 1: the positions 0 to 14 (a 1499-frame movie at 100 per step).
+    ASSERT_TRUE(CreateScrollBar(*gui, 8, 5, {110, 3, 290, 20}, 0, 14, 1));
+    SetScrollBarPosition(*gui, 8, 5, 99);
+    EXPECT_EQ(ScrollBarPosition(*gui, 8, 5), 14);
+    SetScrollBarPosition(*gui, 8, 5, 6);
+
+    auto* bar = static_cast<QScrollBar*>(FindControl(*gui, 8, 5)->widget.data());
+    GuiScript script(*gui);
+    script.Add({Check([&] { bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); }),
+                Check([&] { EXPECT_EQ(ScrollBarPosition(*gui, 8, 5), 7); }), PressCloseBox(8)});
+    EXPECT_EQ(EventsUntilClose(8),
+              (std::vector<Event>{ControlEvent(8, 5, kControlActivated), CloseEvent(8)}));
+}
+
+TEST_F(ControlsTest, TabPagesAndScrollAreasHoldTheirOwnControls)
+{
+    OpenPlainWindow(5, {400, 300});
+    ASSERT_TRUE(CreateTabPanel(*gui, 5, 13, {0, 5, 400, 255}, {"General", "Internal Viewers"}));
+    OpenContainer(*gui, 5, 13, 1);
+    CreateCheckBox(*gui, 5, 18, {10, 10, 390, 20}, "Use internal viewer");
+    CloseContainer(*gui, 5);
+    CreateButton(*gui, 5, 11, {200, 270, 90, 20}, "Ok");
+
+    const ControlRecord* tabs = FindControl(*gui, 5, 13);
+    EXPECT_EQ(FindControl(*gui, 5, 18)->widget->parentWidget(), tabs->pages[1].data());
+    EXPECT_EQ(FindControl(*gui, 5, 11)->widget->parentWidget(), ClientWidget(*gui, 5));
+    EXPECT_EQ(CurrentTabPage(*gui, 5, 13), 0);
+    EXPECT_EQ(ControlRect(*gui, 5, 18).y, 10) << "page coordinates";
+
+    OpenWindow(*gui, 7, "Viewer", {200, 150}, WindowFrame{true, true}, Placement::CentreOnScreen);
+    ASSERT_TRUE(CreateScrollArea(*gui, 7, 100, {0, 0, 200, 150}, {3000, 2000}, 5));
+    OpenContainer(*gui, 7, 100);
+    CreatePicture(*gui, 7, 101, {0, 0, 3000, 2000}, false);
+    CloseContainer(*gui, 7);
+    const ControlRecord* area = FindControl(*gui, 7, 100);
+    EXPECT_EQ(FindControl(*gui, 7, 101)->widget->parentWidget(), area->pages[0].data());
+    EXPECT_EQ(area->pages[0]->size(), QSize(3000, 2000));
+    SetScrollAreaInnerSize(*gui, 7, 100, {30, 40});
+    EXPECT_EQ(area->pages[0]->size(), QSize(30, 40));
+}
+
+TEST_F(ControlsTest, PictureShowsTheSharedPixelsAndReleasesThem)
+{
+    OpenPlainWindow(1);
+    ASSERT_TRUE(CreatePicture(*gui, 1, 19, {5, 5, 90, 150}, true));
+    auto image = std::make_shared<Image>();
+    image->width = 2;
+    image->height = 2;
+    image->pixels = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    SetPicture(*gui, 1, 19, image);
+    EXPECT_GT(image.use_count(), 1) << "the control keeps the pixels alive while it shows them";
+
+    QWidget* widget = FindControl(*gui, 1, 19)->widget.data();
+    const QImage shown = widget->grab().toImage();
+    const QPoint origin = widget->contentsRect().topLeft();
+    EXPECT_EQ(shown.pixel(origin), 0xFFFF0000u);
+    EXPECT_EQ(shown.pixel(origin + QPoint(1, 1)), 0xFFFFFFFFu);
+
+    SetPicture(*gui, 1, 19, nullptr);
+    EXPECT_EQ(image.use_count(), 1);
+}
+
+} // namespace
+} // namespace ruru::platform::testing

@@ -1,0 +1,61 @@
+// A fresh toolkit per test, plus the program side of a scripted run: wait for events the
+// way the program's loops do and keep the ones a test asserts on.
+#pragma once
+
+#include "platform/gui.h"
+#include "platform/testing/gui_script.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ruru::platform {
+
+inline bool operator==(const Event& a, const Event& b)
+{
+    return a.window == b.window && a.kind == b.kind && a.item == b.item && a.type == b.type;
+}
+
+inline void PrintTo(const Event& event, std::ostream* out)
+{
+    static const char* const kinds[] = {"Control", "Menu", "CloseRequest", "Other"};
+    *out << '{' << event.window << ", " << kinds[static_cast<int>(event.kind)] << ", " << event.item << ", "
+         << event.type << '}';
+}
+
+} // namespace ruru::platform
+
+namespace ruru::platform::testing {
+
+inline Event ControlEvent(int window, int control, int type)
+{
+    return Event{window, EventKind::Control, control, type};
+}
+inline Event MenuEvent(int window, int item)
+{
+    return Event{window, EventKind::Menu, item, 0};
+}
+inline Event CloseEvent(int window)
+{
+    return Event{window, EventKind::CloseRequest, 0, 0};
+}
+
+// Messages of the test failures that `body` raised; they do not fail the running test.
+std::vector<std::string> CaptureFailures(const std::function<void()>& body);
+
+class GuiTest : public ::testing::Test {
+protected:
+    // Waits like a program loop until `window`'s close box is pressed; returns every event
+    // except the "other" ones, the close request included.
+    std::vector<Event> EventsUntilClose(int window);
+    void OpenPlainWindow(int window, Size inner = {400, 300});
+
+    int argc = 1;
+    char programName[16] = "platform_tests";
+    char* argv[2] = {programName, nullptr};
+    GuiHandle gui = CreateGui(argc, argv);
+};
+
+} // namespace ruru::platform::testing
