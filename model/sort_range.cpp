@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace ruru {
@@ -288,11 +289,6 @@ std::vector<std::uint32_t> SortRange(std::span<const Category> categories, SortR
 {
     return SortRecords(categories, rule,
                        [](const Category& category) { return std::string_view(category.name); });
-}
-
-std::vector<std::uint32_t> SortRange(std::span<const std::string_view> keys, SortRule rule)
-{
-    return SortRecords(keys, rule, [](std::string_view key) { return key; });
 }
 
 } // namespace ruru

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace ruru {
@@ -17,13 +16,12 @@ enum class SortRule {
     Descending, // a record whose folded key is >= the pivot's goes to the pivot's left
 };
 
-// The order in which the list's quicksort leaves these records, by task text, category name
-// or the (unfolded) keys themselves: result[i] is the index of the record that ends at
+// The order in which the list's quicksort leaves these records, by task text or category
+// name: result[i] is the index of the record that ends at
 // position i. Fewer than two records give the identity. A list of 2^32 or more records
 // cannot be sorted: the result is empty.
 std::vector<std::uint32_t> SortRange(std::span<const Task> tasks, SortRule rule);
 std::vector<std::uint32_t> SortRange(std::span<const Category> categories, SortRule rule);
-std::vector<std::uint32_t> SortRange(std::span<const std::string_view> keys, SortRule rule);
 
 // The same order on keys that are already ranks (equal keys, equal ranks; a smaller rank is
 // a smaller key). Exposed so that tests and benchmarks can drive the engine without texts.

@@ -226,6 +226,27 @@ TEST(SortTasks, ManyDistinctKeysMatchReference)
     }
 }
 
+// Keys are ranked eight bytes at a time: shared starts of every length around those steps,
+// keys ending inside a step, and a NUL byte (which must not equal a missing byte).
+TEST(SortTasks, KeysSharingLongStartsMatchReference)
+{
+    std::mt19937 random(4242);
+    for (std::size_t shared = 0; shared <= 25; ++shared) {
+        const std::string start = std::string("Water the plants, then the garden").substr(0, shared);
+        std::vector<std::string> texts;
+        for (int i = 0; i < 60; ++i) {
+            std::string text = start;
+            const std::size_t tail = random() % 4;
+            for (std::size_t at = 0; at < tail; ++at)
+                text.push_back("aA\0b"[random() % 4]);
+            texts.push_back(text);
+        }
+        texts.push_back(start + std::string(1, '\0'));
+        texts.push_back(start);
+        ExpectSameAsReferenceBothWays(texts);
+    }
+}
+
 TEST(SortTasks, SortedAndReversedInputsMatchReference)
 {
     for (std::size_t n = 2; n <= 260; n += 7) {
