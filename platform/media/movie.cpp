@@ -1,0 +1,321 @@
+// QMediaPlayer (GStreamer underneath) feeding a QVideoSink whose frames a MovieView paints.
+// The program's status model (stopped, paused, playing at a frame) is kept here, because
+// Qt's own state also turns "stopped" at the end of the media, which the program must only
+// notice when it asks for the status.
+#include "platform/media/movie.h"
+
+#include "platform/media/movie_view.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <cmath>
+#include <functional>
+
+namespace ruru::platform {
+
+namespace {
+
+constexpr double kDefaultFrameRate = 25.0;
+
+enum class PlayState { Stopped, Playing, Paused };
+
+} // namespace
+
+struct Movie {
+    // The player is declared last so that it goes first, before the outputs it points to.
+    std::unique_ptr<QVideoSink> sink = std::make_unique<QVideoSink>();
+    std::unique_ptr<QAudioOutput> audio;
+    std::unique_ptr<QMediaPlayer> player = std::make_unique<QMediaPlayer>();
+    // Owned by the host widget (Qt parent); deleted here when the movie goes first.
+    QPointer<MovieView> view;
+    QRect placement;
+    bool placed = false;
+
+    int width = 0;
+    int height = 0;
+    int length = 0;
+    double frameRate = 0;
+    FrameRateSource rateSource = FrameRateSource::None;
+    std::string error;
+
+    PlayState state = PlayState::Stopped;
+    int framesShown = 0;
+    // Timestamps of the first frames seen while probing (microseconds; -1 unknown).
+    qint64 firstStart = -1;
+    qint64 firstEnd = -1;
+    qint64 secondStart = -1;
+    QSize firstSize;
+
+    Movie() = default;
+    Movie(const Movie&) = delete;
+    Movie& operator=(const Movie&) = delete;
+    ~Movie()
+    {
+        QObject::disconnect(sink.get(), nullptr, nullptr, nullptr);
+        player->stop();
+        delete view.data(); // QPointer: null when the host has already deleted it
+    }
+};
+
+void MovieDeleter::operator()(Movie* movie) const
+{
+    delete movie;
+}
+
+namespace {
+
+// Pumps Qt events (but no user input) until `done` or the time is up.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        static_cast<int>(std::min<qint64>(left, 20)));
+    }
+    return true;
+}
+
+qint64 FrameToMs(const Movie& movie, int frame)
+{
+    return movie.frameRate > 0 ? static_cast<qint64>(std::llround(frame * 1000.0 / movie.frameRate)) : 0;
+}
+
+int MsToFrame(const Movie& movie, qint64 ms)
+{
+    return static_cast<int>(std::floor(static_cast<double>(ms) * movie.frameRate / 1000.0));
+}
+
+void OnFrame(Movie& movie, const QVideoFrame& frame)
+{
+    if (!frame.isValid())
+        return;
+    if (movie.firstStart < 0 && movie.firstSize.isEmpty()) {
+        movie.firstStart = frame.startTime();
+        movie.firstEnd = frame.endTime();
+        movie.firstSize = frame.size();
+    } else if (movie.secondStart < 0 && frame.startTime() > movie.firstStart) {
+        movie.secondStart = frame.startTime();
+    }
+    ++movie.framesShown;
+    if (movie.view != nullptr && movie.state != PlayState::Stopped)
+        movie.view->ShowFrame(frame.toImage());
+}
+
+// Qt 6.4's GStreamer backend reports neither the frame rate nor the picture size before
+// playing, so the movie plays silently until its first frames arrive, then stops again.
+void ProbeFrames(Movie& movie, int timeoutMs)
+{
+    movie.player->play();
+    WaitFor(
+        [&] {
+            if (movie.firstSize.isEmpty())
+                return movie.player->mediaStatus() == QMediaPlayer::EndOfMedia ||
+                       movie.player->error() != QMediaPlayer::NoError;
+            // One frame whose end time is known is enough; else the second frame's start.
+            return (movie.firstEnd > movie.firstStart && movie.firstStart >= 0) || movie.secondStart >= 0 ||
+                   movie.player->mediaStatus() == QMediaPlayer::EndOfMedia;
+        },
+        timeoutMs);
+    movie.player->stop();
+}
+
+void FindFrameRate(Movie& movie)
+{
+    const QVariant stated = movie.player->metaData().value(QMediaMetaData::VideoFrameRate);
+    if (stated.isValid() && stated.toDouble() > 0) {
+        movie.frameRate = stated.toDouble();
+        movie.rateSource = FrameRateSource::Metadata;
+    } else if (movie.firstStart >= 0 && movie.firstEnd > movie.firstStart) {
+        movie.frameRate = 1e6 / static_cast<double>(movie.firstEnd - movie.firstStart);
+        movie.rateSource = FrameRateSource::FrameTimestamps;
+    } else if (movie.firstStart >= 0 && movie.secondStart > movie.firstStart) {
+        movie.frameRate = 1e6 / static_cast<double>(movie.secondStart - movie.firstStart);
+        movie.rateSource = FrameRateSource::FrameTimestamps;
+    } else {
+        movie.frameRate = kDefaultFrameRate;
+        movie.rateSource = FrameRateSource::Default;
+    }
+}
+
+void ShowView(Movie& movie)
+{
+    if (movie.view == nullptr)
+        return;
+    movie.view->setGeometry(movie.placed ? movie.placement : movie.view->parentWidget()->rect());
+    movie.view->show();
+}
+
+} // namespace
+
+MoviePtr LoadMovie(const std::string& path, int timeoutMs)
+{
+    MoviePtr movie(new Movie);
+    Movie& m = *movie;
+    m.player->setVideoSink(m.sink.get());
+    QObject::connect(m.sink.get(), &QVideoSink::videoFrameChanged, m.sink.get(),
+                     [&m](const QVideoFrame& frame) { OnFrame(m, frame); });
+    QElapsedTimer clock;
+    clock.start();
+    m.player->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const bool settled = WaitFor(
+        [&] {
+            const auto status = m.player->mediaStatus();
+            return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::InvalidMedia ||
+                   m.player->error() != QMediaPlayer::NoError;
+        },
+        timeoutMs);
+    if (!settled || m.player->mediaStatus() != QMediaPlayer::LoadedMedia) {
+        m.error = m.player->error() != QMediaPlayer::NoError ? m.player->errorString().toStdString()
+                  : settled                                  ? std::string("the file cannot be played")
+                                                             : std::string("the file did not load in time");
+        m.player->setSource(QUrl());
+        return movie;
+    }
+    if (!m.player->hasVideo()) {
+        m.error = "the file has no picture";
+        return movie;
+    }
+    const QSize stated = m.player->metaData().value(QMediaMetaData::Resolution).toSize();
+    const bool rateStated = m.player->metaData().value(QMediaMetaData::VideoFrameRate).toDouble() > 0;
+    if (stated.isEmpty() || !rateStated)
+        ProbeFrames(m, static_cast<int>(std::max<qint64>(1000, timeoutMs - clock.elapsed())));
+    const QSize size = stated.isEmpty() ? m.firstSize : stated;
+    if (size.isEmpty()) {
+        m.error = "the file shows no picture";
+        return movie;
+    }
+    FindFrameRate(m);
+    m.width = size.width();
+    m.height = size.height();
+    m.length =
+        static_cast<int>(std::llround(static_cast<double>(m.player->duration()) * m.frameRate / 1000.0));
+    m.framesShown = 0;
+    if (!QMediaDevices::audioOutputs().isEmpty()) {
+        m.audio = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
+        m.player->setAudioOutput(m.audio.get());
+    }
+    return movie;
+}
+
+int MovieWidth(const Movie& movie)
+{
+    return movie.width;
+}
+
+int MovieHeight(const Movie& movie)
+{
+    return movie.height;
+}
+
+int MovieLength(const Movie& movie)
+{
+    return movie.length;
+}
+
+double MovieFrameRate(const Movie& movie)
+{
+    return movie.frameRate;
+}
+
+FrameRateSource MovieFrameRateSource(const Movie& movie)
+{
+    return movie.rateSource;
+}
+
+const std::string& MovieError(const Movie& movie)
+{
+    return movie.error;
+}
+
+int MovieFramesShown(const Movie& movie)
+{
+    return movie.framesShown;
+}
+
+void PlayMovie(Movie& movie, QWidget* host)
+{
+    if (movie.width == 0 || host == nullptr)
+        return;
+    if (movie.view != nullptr && movie.view->parentWidget() != host)
+        delete movie.view.data();
+    if (movie.view == nullptr)
+        movie.view = new MovieView(host); // owned by the host from here
+    ShowView(movie);
+    movie.player->setPosition(0);
+    movie.framesShown = 0;
+    movie.state = PlayState::Playing;
+    movie.player->play();
+}
+
+void PauseMovie(Movie& movie)
+{
+    if (movie.state != PlayState::Playing)
+        return;
+    movie.player->pause();
+    movie.state = PlayState::Paused;
+}
+
+void ResumeMovie(Movie& movie)
+{
+    if (movie.state != PlayState::Paused)
+        return;
+    movie.player->play();
+    movie.state = PlayState::Playing;
+}
+
+void StopMovie(Movie& movie)
+{
+    movie.player->stop(); // Qt returns to the start
+    movie.state = PlayState::Stopped;
+}
+
+void SeekMovie(Movie& movie, int frame)
+{
+    if (movie.state != PlayState::Playing) {
+        StopMovie(movie);
+        return;
+    }
+    movie.player->setPosition(FrameToMs(movie, std::clamp(frame, 0, movie.length)));
+}
+
+int MovieStatus(Movie& movie)
+{
+    switch (movie.state) {
+    case PlayState::Stopped:
+        return 0;
+    case PlayState::Paused:
+        return -1;
+    case PlayState::Playing:
+        break;
+    }
+    const int frame = MsToFrame(movie, movie.player->position());
+    if (frame >= movie.length || movie.player->mediaStatus() == QMediaPlayer::EndOfMedia) {
+        StopMovie(movie);
+        return 0;
+    }
+    return frame;
+}
+
+void PlaceMovie(Movie& movie, int x, int y, int width, int height)
+{
+    movie.placement = QRect(x, y, std::max(0, width), std::max(0, height));
+    movie.placed = true;
+    if (movie.view != nullptr)
+        movie.view->setGeometry(movie.placement);
+}
+
+} // namespace ruru::platform

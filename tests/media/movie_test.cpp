@@ -1,0 +1,220 @@
+// The movie service on real clips (MJPEG in AVI at 10 frames a second, MPEG-1 at 25),
+// played into an offscreen widget. Waits poll the status with a deadline; no assertion
+// depends on how fast the machine is beyond "a few hundred milliseconds".
+#include "platform/media/movie.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace ruru {
+namespace {
+
+using platform::MoviePtr;
+
+const std::string kFixtures = RURU_MEDIA_FIXTURES;
+const std::string kAvi = kFixtures + "/clip_mjpeg.avi";
+const std::string kMpeg = kFixtures + "/clip_mpeg1.mpg";
+
+// Pumps events until `done` or `timeoutMs`; returns whether `done` became true.
+bool Pump(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void PumpFor(int ms)
+{
+    Pump([] { return false; }, ms);
+}
+
+class MovieTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "movie_test";
+        static char* argv[] = {name, nullptr};
+        application = std::make_unique<QApplication>(argc, argv);
+    }
+    static void TearDownTestSuite() { application.reset(); }
+
+    void SetUp() override
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(64, 73);
+        host->setAutoFillBackground(true);
+        QPalette palette = host->palette();
+        palette.setColor(QPalette::Window, QColor(0, 200, 0));
+        host->setPalette(palette);
+        host->show();
+    }
+
+    static std::unique_ptr<QApplication> application;
+    std::unique_ptr<QWidget> host;
+};
+std::unique_ptr<QApplication> MovieTest::application;
+
+TEST_F(MovieTest, LoadReportsSizeLengthAndRate)
+{
+    struct Case {
+        const std::string& path;
+        double rate;
+        int length;
+        int lengthTolerance; // MPEG program streams state no duration; Qt estimates it
+    } cases[] = {{kAvi, 10, 30, 0}, {kMpeg, 25, 75, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const MoviePtr movie = platform::LoadMovie(c.path);
+        EXPECT_EQ(platform::MovieError(*movie), "");
+        EXPECT_EQ(platform::MovieWidth(*movie), 64);
+        EXPECT_EQ(platform::MovieHeight(*movie), 48);
+        EXPECT_NEAR(platform::MovieFrameRate(*movie), c.rate, 0.01);
+        EXPECT_NE(platform::MovieFrameRateSource(*movie), platform::FrameRateSource::Default);
+        EXPECT_NEAR(platform::MovieLength(*movie), c.length, c.lengthTolerance);
+        EXPECT_EQ(platform::MovieStatus(*movie), 0);
+    }
+}
+
+TEST_F(MovieTest, UnplayableFilesGiveAnEmptyMovie)
+{
+    const std::string text = (std::filesystem::temp_directory_path() / "ruru_not_a_movie.avi").string();
+    {
+        std::FILE* file = std::fopen(text.c_str(), "wb");
+        std::fputs("RIFF this is no movie at all", file);
+        std::fclose(file);
+    }
+    for (const std::string& path : {text, kFixtures + "/missing.avi"}) {
+        SCOPED_TRACE(path);
+        QElapsedTimer clock;
+        clock.start();
+        const MoviePtr movie = platform::LoadMovie(path);
+        EXPECT_LT(clock.elapsed(), 5500);
+        EXPECT_FALSE(platform::MovieError(*movie).empty());
+        EXPECT_EQ(platform::MovieWidth(*movie), 0);
+        EXPECT_EQ(platform::MovieHeight(*movie), 0);
+        EXPECT_EQ(platform::MovieLength(*movie), 0);
+        platform::PlayMovie(*movie, host.get()); // nothing to play
+        EXPECT_EQ(platform::MovieStatus(*movie), 0);
+    }
+    std::filesystem::remove(text);
+}
+
+TEST_F(MovieTest, PlaysIntoThePlacedRectangle)
+{
+    const MoviePtr movie = platform::LoadMovie(kAvi);
+    platform::PlayMovie(*movie, host.get());
+    platform::PlaceMovie(*movie, 0, 25, 64, 48);
+    ASSERT_TRUE(Pump([&] { return platform::MovieFramesShown(*movie) >= 3; }, 3000));
+    PumpFor(50);
+    const QImage shot = host->grab().toImage();
+    // Above the picture the host's own green; the picture itself is the test pattern's
+    // black field with its white ball, never green.
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(0, 200, 0));
+    int bright = 0;
+    for (int y = 25; y < 73; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            EXPECT_FALSE(c.green() > 150 && c.red() < 80 && c.blue() < 80) << x << "," << y;
+            bright += c.lightness() > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(bright, 10);
+}
+
+TEST_F(MovieTest, StatusFollowsPlayPauseResumeAndStop)
+{
+    const MoviePtr movie = platform::LoadMovie(kAvi);
+    platform::PlayMovie(*movie, host.get());
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 5; }, 3000));
+    platform::PauseMovie(*movie);
+    EXPECT_EQ(platform::MovieStatus(*movie), -1);
+    PumpFor(50);
+    const int heldAt = [&] {
+        platform::ResumeMovie(*movie);
+        return platform::MovieStatus(*movie);
+    }();
+    EXPECT_GE(heldAt, 5); // resumed from where it paused, not from the start
+    platform::PauseMovie(*movie);
+    PumpFor(400);
+    platform::ResumeMovie(*movie);
+    EXPECT_GE(platform::MovieStatus(*movie), heldAt);
+    EXPECT_LE(platform::MovieStatus(*movie), heldAt + 3); // the pause held the position
+    platform::StopMovie(*movie);
+    EXPECT_EQ(platform::MovieStatus(*movie), 0);
+    platform::PlayMovie(*movie, host.get());
+    PumpFor(100);
+    EXPECT_LE(platform::MovieStatus(*movie), 3); // a new play starts at the first frame
+}
+
+TEST_F(MovieTest, SeekKeepsPlayingOrStops)
+{
+    const MoviePtr movie = platform::LoadMovie(kAvi);
+    platform::PlayMovie(*movie, host.get());
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 1; }, 3000));
+    platform::SeekMovie(*movie, 20);
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 20; }, 1000));
+    EXPECT_LE(platform::MovieStatus(*movie), 24);
+
+    platform::SeekMovie(*movie, 5);
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) < 10; }, 1000));
+    EXPECT_GE(platform::MovieStatus(*movie), 5); // backwards while playing, still playing
+
+    platform::PauseMovie(*movie);
+    platform::SeekMovie(*movie, 15);
+    EXPECT_EQ(platform::MovieStatus(*movie), 0); // paused + seek = stopped
+    platform::PlayMovie(*movie, host.get());
+    PumpFor(100);
+    EXPECT_LE(platform::MovieStatus(*movie), 3);
+
+    platform::StopMovie(*movie);
+    platform::SeekMovie(*movie, 15);
+    EXPECT_EQ(platform::MovieStatus(*movie), 0);
+}
+
+TEST_F(MovieTest, ReachingTheEndStopsAtTheNextStatusQuery)
+{
+    const MoviePtr movie = platform::LoadMovie(kAvi);
+    platform::PlayMovie(*movie, host.get());
+    platform::SeekMovie(*movie, 27);
+    PumpFor(800); // past the last frame, without asking for the status
+    EXPECT_EQ(platform::MovieStatus(*movie), 0);
+    EXPECT_EQ(platform::MovieStatus(*movie), 0);
+    platform::PlayMovie(*movie, host.get()); // and it plays again from the start
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 2; }, 3000));
+}
+
+TEST_F(MovieTest, MpegPlaysAndFreeingRemovesThePicture)
+{
+    MoviePtr movie = platform::LoadMovie(kMpeg);
+    platform::PlayMovie(*movie, host.get());
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 10; }, 3000));
+    EXPECT_EQ(host->findChildren<QWidget*>().size(), 1);
+    movie.reset();
+    EXPECT_TRUE(host->findChildren<QWidget*>().isEmpty());
+    PumpFor(100);
+}
+
+TEST_F(MovieTest, HostClosedFirstIsSafe)
+{
+    MoviePtr movie = platform::LoadMovie(kAvi);
+    platform::PlayMovie(*movie, host.get());
+    ASSERT_TRUE(Pump([&] { return platform::MovieFramesShown(*movie) >= 1; }, 3000));
+    host.reset(); // the window goes, the movie stays loaded
+    PumpFor(200);
+    EXPECT_GT(platform::MovieStatus(*movie), 0);
+    movie.reset();
+}
+
+} // namespace
+} // namespace ruru
