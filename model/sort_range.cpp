@@ -1,8 +1,10 @@
-// Keys are turned into dense ranks of their folded form, so the quicksort itself compares
-// integers. The quicksort is simulated on (rank, source) pairs with an explicit
-// stack. Its costly case, a partition in which every record goes left, is recognised from
-// the range's maximum rank and how often it occurs (both gathered by the previous scan) and
-// then done as the three moves it amounts to, so equal keys cost O(1) per partition.
+// Keys become dense ranks of their folded form, so the quicksort itself compares integers;
+// it is simulated on (rank, source) pairs with an explicit stack. Its costly case, a
+// partition in which every record goes left (the pivot holds the range's largest rank), is
+// recognised from that rank and how often the range holds it, both gathered by the previous
+// scan, and done as the three moves it amounts to: equal keys cost O(1) per partition. Every
+// other partition is the literal hole walk, and leaves both sides with fewer distinct keys,
+// so d distinct keys cost O(n d) at worst and never more than the literal algorithm.
 #include "model/sort_range.h"
 
 #include "model/text_rules.h"

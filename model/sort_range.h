@@ -17,9 +17,8 @@ enum class SortRule {
 };
 
 // The order in which the list's quicksort leaves these records, by task text or category
-// name: result[i] is the index of the record that ends at
-// position i. Fewer than two records give the identity. A list of 2^32 or more records
-// cannot be sorted: the result is empty.
+// name: result[i] is the index of the record that ends at position i. Fewer than two records
+// give the identity. A list of 2^32 or more records cannot be sorted: the result is empty.
 std::vector<std::uint32_t> SortRange(std::span<const Task> tasks, SortRule rule);
 std::vector<std::uint32_t> SortRange(std::span<const Category> categories, SortRule rule);
 
