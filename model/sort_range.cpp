@@ -4,7 +4,7 @@
 // recognised from that rank and how often the range holds it, both gathered by the previous
 // scan, and done as the three moves it amounts to: equal keys cost O(1) per partition. Every
 // other partition is the literal hole walk, and leaves both sides with fewer distinct keys,
-// so d distinct keys cost O(n d) at worst and never more than the literal algorithm.
+// so d distinct keys cost O(n d) at worst, and never more than twice the literal work.
 #include "model/sort_range.h"
 
 #include "model/text_rules.h"
