@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, NewPrompt,
                          ::testing::Values(PromptCase{"Yes", MessageAnswer::Yes, true, true},
                                            PromptCase{"No", MessageAnswer::No, true, false},
                                            PromptCase{"Cancel", MessageAnswer::Cancel, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AppTest, NewAsksNothingWhenUnmodified)
 {

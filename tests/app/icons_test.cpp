@@ -8,7 +8,7 @@
 namespace ruru::testing {
 namespace {
 
-TEST(ToolbarIcons, EveryIconFileDecodesAt16Pixels)
+TEST(ToolbarIcons, EveryIconFileDecodesAsASquareToolbarPicture)
 {
     for (const char* name : {"taskadd", "taskedit", "taskdel", "tsortdown", "tsortup", "catadd", "catedit",
                              "csortdown", "csortup", "markdone", "viewexternal"}) {
@@ -16,10 +16,13 @@ TEST(ToolbarIcons, EveryIconFileDecodesAt16Pixels)
         platform::Image image;
         std::string error;
         ASSERT_TRUE(platform::LoadPicture(path, image, error)) << path << ": " << error;
-        EXPECT_EQ(image.width, 16) << path;
-        EXPECT_EQ(image.height, 16) << path;
+        // Each file holds the picture at 16 and at 32 pixels; a reader may take either.
+        EXPECT_TRUE(image.width == 16 || image.width == 32) << path << ": " << image.width;
+        EXPECT_EQ(image.height, image.width) << path;
         // Transparent corners: the icons sit on any toolbar background.
-        EXPECT_EQ(image.pixels[15 * 16 + 15] >> 24, 0u) << path;
+        ASSERT_FALSE(image.pixels.empty()) << path;
+        EXPECT_EQ(image.pixels.back() >> 24, 0u) << path;
+        EXPECT_EQ(image.pixels.front() >> 24, 0u) << path;
     }
 }
 

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Names, CommandLineLoad,
                                            CommandLineCase{"quotedWithBlanks", "my lists/", true, false},
                                            CommandLineCase{"relativeToStartFolder", "my lists/", false, true},
                                            CommandLineCase{"quotedRelative", "sub dir/", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class InvalidCommandLineName : public AppTest, public ::testing::WithParamInterface<const char*> {};
 
