@@ -167,6 +167,7 @@ bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)
     bar->setFloatable(false);
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setContentsMargins(0, 0, 0, 0);
     for (const ToolButton& button : buttons) {
         if (button.item < 0) {
             bar->addSeparator();

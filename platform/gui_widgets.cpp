@@ -12,6 +12,10 @@
 
 namespace ruru::platform {
 
+namespace {
+constexpr int kToolBarHeight = 26;
+}
+
 ProgramWindow::ProgramWindow(Gui& owner, int windowNumber) : gui(owner), number(windowNumber)
 {
     clientArea = new ClientArea(*this);
@@ -95,7 +99,8 @@ void ClientArea::resizeEvent(QResizeEvent* event)
 void ClientArea::LayOut()
 {
     if (toolBar != nullptr) {
-        toolBar->setGeometry(0, 0, width(), toolBar->sizeHint().height());
+        // The strip ends where the controls below it start (the category box at y 27).
+        toolBar->setGeometry(0, 0, width(), std::min(kToolBarHeight, toolBar->sizeHint().height()));
         toolBar->raise();
     }
     if (statusBar != nullptr) {
@@ -117,7 +122,6 @@ void ListViewWidget::mousePressEvent(QMouseEvent* event)
     if (!onRow) {
         // A click beside the rows leaves no row current, so the program's idea of the
         // current row always matches what the person sees selected.
-        QuietScope quiet(gui);
         selectionModel()->clearCurrentIndex();
         clearSelection();
     }
