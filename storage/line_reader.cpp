@@ -28,6 +28,16 @@ std::size_t Locate(LineReader& reader, ByteScan& scan, char byte)
 }
 
 // Moves the unread bytes to the front and appends the next chunk. False when nothing came.
+// Growing a string doubles its capacity; a fresh string of the exact length spares the memory
+// that a million loaded texts would otherwise waste.
+void Store(std::string& line, const char* bytes, std::size_t length)
+{
+    if (length <= line.capacity())
+        line.assign(bytes, length);
+    else
+        line = std::string(bytes, length);
+}
+
 bool Refill(LineReader& reader)
 {
     if (reader.exhausted)
@@ -90,7 +100,7 @@ bool ReadLine(LineReader& reader, std::string& line)
         for (std::size_t k = 0; k < kLineEnds.size(); ++k)
             stop = std::min(stop, Locate(reader, reader.scans[k], kLineEnds[k]));
         if (stop < reader.end) {
-            line.assign(reader.buffer.data() + reader.begin, stop - reader.begin);
+            Store(line, reader.buffer.data() + reader.begin, stop - reader.begin);
             reader.swallowNext = reader.buffer[stop] == '\r';
             reader.begin = stop + 1;
             return true;
@@ -99,7 +109,7 @@ bool ReadLine(LineReader& reader, std::string& line)
             if (reader.begin == reader.end)
                 return false;
             // The last line of a file without a final line end.
-            line.assign(reader.buffer.data() + reader.begin, reader.end - reader.begin);
+            Store(line, reader.buffer.data() + reader.begin, reader.end - reader.begin);
             reader.begin = reader.end;
             return true;
         }

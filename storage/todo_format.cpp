@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <sys/mman.h>
 
 namespace ruru {
 namespace {
@@ -36,6 +37,23 @@ std::size_t ReserveFor(std::int32_t count, std::uint64_t remaining, std::uint64_
     return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
 }
 
+// A million tasks fill ~170 MB of fresh memory; in 2 MB pages that is a hundred page faults
+// instead of forty thousand, which otherwise cost more than the parsing. Only a hint.
+template <typename T> void AdviseLargePages(std::vector<T>& items)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(items.data());
+    const std::uintptr_t end = begin + items.capacity() * sizeof(T);
+    const std::uintptr_t alignedBegin = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t alignedEnd = end & ~(kLargePage - 1);
+    if (alignedEnd > alignedBegin)
+        ::madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
+#else
+    (void)items;
+#endif
+}
+
 } // namespace
 
 bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
@@ -66,6 +84,7 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
     doc.taskCounter = fields.Number(scratch);
     auto& tasks = doc.tasks.items;
     tasks.reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes));
+    AdviseLargePages(tasks);
     padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
         Task& task = tasks.emplace_back();

@@ -1,0 +1,215 @@
+// Load and save speed of the to-do file, against the time `wc -l` needs just to count the same
+// file's lines, and the peak memory of `ruru rows` against the file size. The lists are made
+// once per run in a scratch folder and removed at the end.
+#include "bench/storage/synthetic_list.h"
+#include "storage/todo_file.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ListFile {
+    std::size_t tasks = 0;
+    std::string path;
+    std::uint64_t bytes = 0;
+};
+
+void Load(benchmark::State& state, const ListFile& list)
+{
+    for (auto _ : state) {
+        ruru::RuruDocument doc;
+        if (ruru::LoadDocument(doc, list.path, "/", false, ruru::MissingFile::Fail) !=
+            ruru::LoadStatus::Loaded)
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(doc.tasks.items.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.bytes));
+}
+
+void Write(benchmark::State& state, const ListFile& list, const std::string& scratch)
+{
+    ruru::RuruDocument doc;
+    ruru::LoadDocument(doc, list.path, "/", false, ruru::MissingFile::Fail);
+    doc.path = scratch;
+    for (auto _ : state) {
+        if (!ruru::WriteDocument(doc, "/").ok)
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.bytes));
+}
+
+struct Cost {
+    double wall = 0; // seconds
+    double cpu = 0;  // seconds of user + system time
+};
+
+double CpuSeconds(const rusage& usage)
+{
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs a program with stdout to /dev/null; returns its peak resident set in bytes (-1 when it
+// failed) and its cost.
+long RunQuietly(const std::vector<std::string>& args, Cost* cost = nullptr)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    if (cost != nullptr)
+        *cost = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                 CpuSeconds(usage)};
+    return usage.ru_maxrss * 1024L;
+}
+
+// The reference: the system's own line counter on the same file (process start included).
+void WcLines(benchmark::State& state, const ListFile& list)
+{
+    for (auto _ : state) {
+        if (RunQuietly({"/usr/bin/wc", "-l", list.path}) < 0)
+            state.SkipWithError("wc failed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.bytes));
+}
+
+// The cheapest of `repeats` runs, wall and CPU time taken separately: the machine is shared.
+Cost Cheapest(const std::function<Cost()>& work, int repeats)
+{
+    Cost best{1e30, 1e30};
+    for (int i = 0; i < repeats; ++i) {
+        const Cost cost = work();
+        best.wall = std::min(best.wall, cost.wall);
+        best.cpu = std::min(best.cpu, cost.cpu);
+    }
+    return best;
+}
+
+Cost Measure(const std::function<void()>& work)
+{
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    return {wall, CpuSeconds(after) - CpuSeconds(before)};
+}
+
+// Load, save and `wc -l` (a process of its own, start-up included) side by side, as the ratios
+// the goals are set in: load within 10x of wc -l, save within 3x of load.
+void Ratios(benchmark::State& state, const ListFile& list, const std::string& scratch)
+{
+    for (auto _ : state) {
+        ruru::RuruDocument doc;
+        const Cost load = Cheapest(
+            [&] {
+                doc = ruru::RuruDocument{};
+                return Measure(
+                    [&] { ruru::LoadDocument(doc, list.path, "/", false, ruru::MissingFile::Fail); });
+            },
+            5);
+        doc.path = scratch;
+        const Cost write = Cheapest([&] { return Measure([&] { ruru::WriteDocument(doc, "/"); }); }, 5);
+        const Cost wc = Cheapest(
+            [&] {
+                Cost cost;
+                RunQuietly({"/usr/bin/wc", "-l", list.path}, &cost);
+                return cost;
+            },
+            5);
+        state.counters["load_wall_s"] = load.wall;
+        state.counters["load_cpu_s"] = load.cpu;
+        state.counters["write_wall_s"] = write.wall;
+        state.counters["wc_wall_s"] = wc.wall;
+        state.counters["wc_cpu_s"] = wc.cpu;
+        state.counters["load_per_wc_wall"] = load.wall / wc.wall;
+        state.counters["load_per_wc_cpu"] = load.cpu / wc.cpu;
+        state.counters["write_per_load_wall"] = write.wall / load.wall;
+    }
+}
+
+void RowsPeakMemory(benchmark::State& state, const ListFile& list)
+{
+    for (auto _ : state) {
+        const long peak = RunQuietly({RURU_CLI, "rows", list.path});
+        if (peak < 0)
+            state.SkipWithError("ruru rows failed");
+        state.counters["file_MB"] = static_cast<double>(list.bytes) / 1e6;
+        state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
+        state.counters["rss_per_file"] = static_cast<double>(peak) / static_cast<double>(list.bytes);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    char pattern[] = "/tmp/ruru-bench-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr)
+        return 1;
+    const fs::path scratch = pattern;
+
+    std::vector<ListFile> lists;
+    for (const std::size_t tasks : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}}) {
+        std::string name = "list-";
+        name.append(std::to_string(tasks)).append(".vlr");
+        ListFile list{tasks, (scratch / name).string(), 0};
+        if (!ruru::bench::WriteSyntheticListFile(list.path, tasks))
+            return 1;
+        list.bytes = fs::file_size(list.path);
+        lists.push_back(list);
+    }
+    const std::string out = (scratch / "written.vlr").string();
+    for (const ListFile& list : lists) {
+        const std::string count = std::to_string(list.tasks);
+        benchmark::RegisterBenchmark(std::string("Load/").append(count).c_str(), Load, list)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(std::string("Write/").append(count).c_str(), Write, list, out)
+            ->Unit(benchmark::kMillisecond);
+    }
+    const ListFile& million = lists.back();
+    benchmark::RegisterBenchmark("WcLines/1000000", WcLines, million)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Ratios/1000000", Ratios, million, out)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RowsPeakMemory/1000000", RowsPeakMemory, million)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(scratch);
+    return 0;
+}
