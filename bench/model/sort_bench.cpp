@@ -1,5 +1,6 @@
 // Each SortTasks figure has a std::sort figure beside it, on the same texts folded once,
 // measured in the same run: the target is a ratio, not an absolute time.
+#include "model/sort_range.h"
 #include "model/sorting.h"
 #include "model/text_rules.h"
 #include "task_texts.h"
@@ -56,6 +57,22 @@ void SortTasksDescendingBench(benchmark::State& state, TextKind kind)
     }
 }
 
+// The quicksort simulation alone, on ranks: shows the cost of the order without the texts.
+void SortRanksBench(benchmark::State& state, std::uint32_t distinct)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::uint32_t> ranks(count);
+    std::mt19937 random(7);
+    for (std::uint32_t& rank : ranks)
+        rank = distinct == 0 ? static_cast<std::uint32_t>(random())
+                             : static_cast<std::uint32_t>(random() % distinct);
+    for (auto _ : state) {
+        std::vector<std::uint32_t> order = SortRanks(ranks, SortRule::Ascending);
+        benchmark::DoNotOptimize(order.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+
 constexpr std::int64_t kMillion = 1000000;
 
 BENCHMARK_CAPTURE(SortTasksBench, Mixed, TextKind::Mixed)->Arg(kMillion)->Unit(benchmark::kMillisecond);
@@ -77,6 +94,10 @@ BENCHMARK_CAPTURE(StdSortFoldedBench, TenDistinct, TextKind::TenDistinct)
 BENCHMARK_CAPTURE(SortTasksDescendingBench, TenDistinct, TextKind::TenDistinct)
     ->Arg(kMillion)
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(SortRanksBench, AllEqual, 1U)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortRanksBench, TenDistinct, 10U)->Arg(kMillion)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SortRanksBench, Random, 0U)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ruru::bench
