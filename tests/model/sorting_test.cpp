@@ -158,6 +158,15 @@ TEST(SortCategories, SortsNamesAndEndsOnLastCategory)
     EXPECT_EQ(doc.categories.items[0].name, "A");
     EXPECT_EQ(doc.categories.items[2].name, "c");
 
+    RuruDocument unsorted;
+    for (const char* name : {"b", "a"})
+        unsorted.categories.Add().name = name;
+    unsorted.categories.Reset();
+    SortCategories(unsorted, 7);
+    EXPECT_EQ(unsorted.categories.items[0].name, "b");
+    EXPECT_EQ(unsorted.categories.cursor, 1);
+    EXPECT_EQ(unsorted.modified, 1);
+
     RuruDocument single;
     single.categories.Add().name = "x";
     single.categories.Reset();
