@@ -60,9 +60,60 @@ bool Convert(SDL_AudioFormat format, int channels, int rate, const std::uint8_t*
     return true;
 }
 
-bool DecodeWav(std::span<const std::uint8_t> data, const SoundFormat& target,
+std::uint32_t Read32(const std::uint8_t* bytes)
+{
+    return bytes[0] | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+}
+
+// SDL allocates each chunk at its declared size before reading it, so a few bytes could ask
+// for gigabytes. Chunks must fit the file: a data chunk that runs past the end (a cut-off
+// recording) is shortened to what is there, and a broken chunk after the data is dropped,
+// both in a copy. Sets the bytes to hand to SDL.
+bool BoundChunks(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& patched,
+                 std::span<const std::uint8_t>& bounded, std::string& error)
+{
+    bounded = data;
+    if (data.size() < 12 || std::memcmp(data.data() + 8, "WAVE", 4) != 0) {
+        error = "WAV: not a RIFF WAVE file";
+        return false;
+    }
+    std::size_t at = 12;
+    bool seenData = false;
+    while (data.size() - at >= 8) {
+        const std::uint32_t declared = Read32(data.data() + at + 4);
+        const std::size_t room = data.size() - at - 8;
+        if (declared > room) {
+            if (std::memcmp(data.data() + at, "data", 4) != 0) {
+                if (!seenData) {
+                    error = "WAV: a chunk runs past the end of the file";
+                    return false;
+                }
+                patched.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(at)); // drop the tail
+                bounded = patched;
+                return true;
+            }
+            patched.assign(data.begin(), data.end());
+            const auto fitted = static_cast<std::uint32_t>(room);
+            for (std::size_t i = 0; i < 4; ++i)
+                patched[at + 4 + i] = static_cast<std::uint8_t>(fitted >> (8 * i));
+            bounded = patched;
+            return true;
+        }
+        seenData = seenData || std::memcmp(data.data() + at, "data", 4) == 0;
+        at += 8 + declared + (declared & 1); // chunks are padded to even sizes
+        if (at > data.size())
+            break;
+    }
+    return true;
+}
+
+bool DecodeWav(std::span<const std::uint8_t> whole, const SoundFormat& target,
                std::vector<std::uint8_t>& samples, std::string& error)
 {
+    std::vector<std::uint8_t> patched;
+    std::span<const std::uint8_t> data;
+    if (!BoundChunks(whole, patched, data, error))
+        return false;
     if (data.size() > static_cast<std::size_t>(SDL_MAX_SINT32)) {
         error = "WAV: the file is too large";
         return false;

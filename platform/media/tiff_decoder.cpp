@@ -76,7 +76,7 @@ int TiffMap(thandle_t, void**, toff_t*)
 
 void TiffUnmap(thandle_t, void*, toff_t) {}
 
-int TiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
+[[gnu::format(printf, 4, 0)]] int TiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
 {
     TiffSource& source = *static_cast<TiffSource*>(userData);
     if (source.message[0] != '\0')
