@@ -1,5 +1,6 @@
 #include "storage/file_input.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -79,7 +80,10 @@ bool ReadAll(const FileInput& input, std::string& bytes)
 LineReader MakeFileLineReader(const FileInput& input, std::size_t chunkSize)
 {
     LineReader reader;
-    reader.chunkSize = chunkSize;
+    // A small file needs no large buffer; one byte more than its size sees the end at once.
+    reader.chunkSize = input.size > 0
+                           ? std::max<std::size_t>(4096, std::min<std::uint64_t>(chunkSize, input.size + 1))
+                           : chunkSize;
     reader.read = [fd = input.fd](char* into, std::size_t capacity) -> std::ptrdiff_t {
         for (;;) {
             const ssize_t count = ::read(fd, into, capacity);

@@ -74,7 +74,8 @@ bool Refill(LineReader& reader)
 LineReader MakeMemoryLineReader(std::string_view bytes, std::size_t chunkSize)
 {
     LineReader reader;
-    reader.chunkSize = chunkSize;
+    // No buffer larger than the input: small inputs are common (settings, fuzzing).
+    reader.chunkSize = std::max<std::size_t>(1, std::min(chunkSize, bytes.size()));
     reader.read = [bytes, offset = std::size_t{0}](char* into, std::size_t capacity) mutable {
         const std::size_t count = std::min(capacity, bytes.size() - offset);
         if (count > 0)

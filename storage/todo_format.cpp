@@ -28,12 +28,12 @@ struct FieldReader {
 };
 
 // How many entries to reserve for `count` announced ones: no more than the unread input could
-// hold, so a false count reserves nothing absurd.
+// hold, so a false count reserves nothing absurd (padding, if any, grows the list as usual).
 std::size_t ReserveFor(std::int32_t count, std::uint64_t remaining, std::uint64_t bytesPerEntry)
 {
     if (count <= 0)
         return 0;
-    const std::uint64_t fits = remaining / bytesPerEntry + 1 + static_cast<std::uint64_t>(kMaxPaddedEntries);
+    const std::uint64_t fits = remaining / bytesPerEntry + 1;
     return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
 }
 
@@ -137,7 +137,6 @@ struct ChunkedOutput {
 bool FormatTodo(const RuruDocument& doc, const ChunkWrite& write)
 {
     ChunkedOutput out{write, {}};
-    out.pending.reserve(kWriteChunkSize + 4096);
     out.Line(doc.header);
     out.Line(doc.projectName);
     out.Number(static_cast<std::int32_t>(doc.categories.Count()));

@@ -14,7 +14,7 @@ namespace ruru {
 
 // A file shorter than its counts gets empty entries for the missing lines, but once the input
 // has ended at most this many are made up per list, so an absurd count cannot exhaust memory.
-inline constexpr std::int32_t kMaxPaddedEntries = 10000;
+inline constexpr std::int32_t kMaxPaddedEntries = 1000;
 
 // Fills header, projectName, categories, taskCounter and tasks (both lists must be empty; their
 // cursors end on the last element). sizeHint: total input bytes if known (0 if not), used only
