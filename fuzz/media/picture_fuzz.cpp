@@ -11,12 +11,13 @@ bool Decode(std::span<const std::uint8_t> data, ruru::platform::Image& image, st
 {
     namespace d = ruru::platform::detail;
     const ruru::platform::PictureLimits limits{std::int64_t{1} << 22};
+    [[maybe_unused]] d::PictureSource source = d::MemorySource(data);
 #if RURU_FUZZ_FORMAT == 1
-    return d::DecodePng(data, limits, image, error);
+    return d::DecodePng(source, limits, image, error);
 #elif RURU_FUZZ_FORMAT == 2
-    return d::DecodeJpeg(data, limits, image, error);
+    return d::DecodeJpeg(source, limits, image, error);
 #elif RURU_FUZZ_FORMAT == 3
-    return d::DecodeTiff(data, limits, image, error);
+    return d::DecodeTiff(source, limits, image, error);
 #elif RURU_FUZZ_FORMAT == 4
     return d::DecodeTga(data, limits, image, error);
 #else
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (Decode({data, size}, image, error)) {
         // A decoded picture holds exactly its pixels.
-        if (image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
+        if (image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height))
             __builtin_trap();
     } else if (error.empty()) {
         __builtin_trap(); // every failure says why

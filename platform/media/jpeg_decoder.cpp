@@ -82,14 +82,17 @@ void CmykRowToArgb(std::uint32_t* row, JDIMENSION width)
 
 enum class Stage { Failed, HeaderRead, Done };
 
-Stage ReadHeader(JpegReader& reader, std::span<const std::uint8_t> data)
+Stage ReadHeader(JpegReader& reader, PictureSource& source)
 {
     if (setjmp(reader.errors.jump))
         return Stage::Failed;
     jpeg_create_decompress(&reader.info);
     reader.created = true;
     reader.info.progress = &reader.progress;
-    jpeg_mem_src(&reader.info, data.data(), static_cast<unsigned long>(data.size()));
+    if (source.file != nullptr)
+        jpeg_stdio_src(&reader.info, source.file);
+    else
+        jpeg_mem_src(&reader.info, source.memory.data(), static_cast<unsigned long>(source.memory.size()));
     jpeg_read_header(&reader.info, TRUE);
     return Stage::HeaderRead;
 }
@@ -123,15 +126,14 @@ Stage ReadPixels(JpegReader& reader, Image& out, bool cmyk)
 
 } // namespace
 
-bool DecodeJpeg(std::span<const std::uint8_t> data, const PictureLimits& limits, Image& out,
-                std::string& error)
+bool DecodeJpeg(PictureSource& source, const PictureLimits& limits, Image& out, std::string& error)
 {
     JpegReader reader;
     reader.info.err = jpeg_std_error(&reader.errors.manager);
     reader.errors.manager.error_exit = JpegFail;
     reader.errors.manager.emit_message = JpegMessage;
     reader.progress.progress_monitor = JpegProgress;
-    if (ReadHeader(reader, data) == Stage::Failed) {
+    if (ReadHeader(reader, source) == Stage::Failed) {
         error = std::string("JPEG: ") + reader.errors.message;
         return false;
     }

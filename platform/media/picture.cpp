@@ -1,5 +1,6 @@
-// Sniffs the format from the first bytes and hands the whole buffer to one decoder.
-// TGA has no signature, so it comes last and relies on its decoder's strict header check.
+// Sniffs the format from the first bytes and hands the source to one decoder. Files are
+// decoded as they are read, not loaded whole first, where the decoder can stream. TGA has
+// no signature, so it comes last and relies on its decoder's strict header check.
 #include "platform/media/picture.h"
 
 #include "platform/media/picture_decoders.h"
@@ -7,17 +8,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 namespace ruru::platform {
 namespace {
 
 template <std::size_t N>
-bool StartsWith(std::span<const std::uint8_t> data, const std::array<std::uint8_t, N>& magic)
+bool StartsWith(std::span<const std::uint8_t> head, const std::array<std::uint8_t, N>& magic)
 {
-    return data.size() >= N && std::equal(magic.begin(), magic.end(), data.begin());
+    return head.size() >= N && std::equal(magic.begin(), magic.end(), head.begin());
 }
 
 constexpr std::array<std::uint8_t, 8> kPngMagic{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -29,29 +31,117 @@ constexpr std::array<std::uint8_t, 4> kBigTiffBig{'M', 'M', 0, 43};
 constexpr std::array<std::uint8_t, 2> kBmpMagic{'B', 'M'};
 constexpr std::array<std::uint8_t, 4> kIcoMagic{0, 0, 1, 0};
 
-bool Dispatch(std::span<const std::uint8_t> data, const PictureLimits& limits, Image& out, std::string& error)
+using WholeDecoder = bool (*)(std::span<const std::uint8_t>, const PictureLimits&, Image&, std::string&);
+
+bool DecodeWhole(detail::PictureSource& source, WholeDecoder decoder, const PictureLimits& limits, Image& out,
+                 std::string& error)
 {
-    if (data.empty()) {
+    std::vector<std::uint8_t> storage;
+    std::span<const std::uint8_t> bytes;
+    return detail::WholeSource(source, storage, bytes, error) && decoder(bytes, limits, out, error);
+}
+
+bool DecodeBmp(std::span<const std::uint8_t> bytes, const PictureLimits& limits, Image& out,
+               std::string& error)
+{
+    return detail::DecodeWithQt(bytes, "bmp", limits, out, error);
+}
+
+bool DecodeIco(std::span<const std::uint8_t> bytes, const PictureLimits& limits, Image& out,
+               std::string& error)
+{
+    return detail::DecodeWithQt(bytes, "ico", limits, out, error);
+}
+
+bool Dispatch(detail::PictureSource& source, const PictureLimits& limits, Image& out, std::string& error)
+{
+    if (source.size == 0) {
         error = "the file is empty";
         return false;
     }
-    if (StartsWith(data, kPngMagic))
-        return detail::DecodePng(data, limits, out, error);
-    if (StartsWith(data, kJpegMagic))
-        return detail::DecodeJpeg(data, limits, out, error);
-    if (StartsWith(data, kTiffLittle) || StartsWith(data, kTiffBig) || StartsWith(data, kBigTiffLittle) ||
-        StartsWith(data, kBigTiffBig))
-        return detail::DecodeTiff(data, limits, out, error);
-    if (StartsWith(data, kBmpMagic))
-        return detail::DecodeWithQt(data, "bmp", limits, out, error);
-    if (StartsWith(data, kIcoMagic))
-        return detail::DecodeWithQt(data, "ico", limits, out, error);
-    return detail::DecodeTga(data, limits, out, error);
+    std::array<std::uint8_t, 8> buffer{};
+    const std::size_t got = detail::ReadSource(source, buffer.data(), buffer.size());
+    if (!detail::SeekSource(source, 0)) {
+        error = "cannot read the file";
+        return false;
+    }
+    const std::span<const std::uint8_t> head(buffer.data(), got);
+    if (StartsWith(head, kPngMagic))
+        return detail::DecodePng(source, limits, out, error);
+    if (StartsWith(head, kJpegMagic))
+        return detail::DecodeJpeg(source, limits, out, error);
+    if (StartsWith(head, kTiffLittle) || StartsWith(head, kTiffBig) || StartsWith(head, kBigTiffLittle) ||
+        StartsWith(head, kBigTiffBig))
+        return detail::DecodeTiff(source, limits, out, error);
+    if (StartsWith(head, kBmpMagic))
+        return DecodeWhole(source, DecodeBmp, limits, out, error);
+    if (StartsWith(head, kIcoMagic))
+        return DecodeWhole(source, DecodeIco, limits, out, error);
+    return DecodeWhole(source, detail::DecodeTga, limits, out, error);
 }
+
+bool DecodeFrom(detail::PictureSource& source, Image& out, std::string& error, const PictureLimits& limits)
+{
+    out = Image{};
+    if (Dispatch(source, limits, out, error))
+        return true;
+    out = Image{};
+    return false;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
 
 } // namespace
 
 namespace detail {
+
+PictureSource MemorySource(std::span<const std::uint8_t> bytes)
+{
+    return PictureSource{bytes, nullptr, bytes.size(), 0};
+}
+
+std::size_t ReadSource(PictureSource& source, void* target, std::size_t count)
+{
+    if (source.position >= source.size)
+        return 0;
+    const auto taken =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, source.size - source.position));
+    std::size_t got = taken;
+    if (source.file != nullptr)
+        got = std::fread(target, 1, taken, source.file);
+    else
+        std::memcpy(target, source.memory.data() + source.position, taken);
+    source.position += got;
+    return got;
+}
+
+bool SeekSource(PictureSource& source, std::uint64_t position)
+{
+    if (position > source.size)
+        return false;
+    if (source.file != nullptr && fseeko(source.file, static_cast<off_t>(position), SEEK_SET) != 0)
+        return false;
+    source.position = position;
+    return true;
+}
+
+bool WholeSource(PictureSource& source, std::vector<std::uint8_t>& storage,
+                 std::span<const std::uint8_t>& bytes, std::string& error)
+{
+    if (source.file == nullptr) {
+        bytes = source.memory;
+        return true;
+    }
+    storage.resize(static_cast<std::size_t>(source.size));
+    if (!SeekSource(source, 0) || ReadSource(source, storage.data(), storage.size()) != storage.size()) {
+        error = "cannot read the file";
+        return false;
+    }
+    bytes = storage;
+    return true;
+}
 
 bool CheckSize(std::int64_t width, std::int64_t height, const PictureLimits& limits, std::string& error)
 {
@@ -83,34 +173,25 @@ bool AllocatePixels(std::int64_t width, std::int64_t height, const PictureLimits
 bool DecodePicture(std::span<const std::uint8_t> data, Image& out, std::string& error,
                    const PictureLimits& limits)
 {
-    out = Image{};
-    if (Dispatch(data, limits, out, error))
-        return true;
-    out = Image{};
-    return false;
+    detail::PictureSource source = detail::MemorySource(data);
+    return DecodeFrom(source, out, error, limits);
 }
 
 bool LoadPicture(const std::string& path, Image& out, std::string& error, const PictureLimits& limits)
 {
     out = Image{};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    struct stat info {};
+    if (file == nullptr || fstat(fileno(file.get()), &info) != 0) {
         error = "cannot open " + path;
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || !in) {
-        error = "cannot read " + path;
+    if (!S_ISREG(info.st_mode)) {
+        error = path + " is not a file";
         return false;
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        error = "cannot read " + path;
-        return false;
-    }
-    return DecodePicture(bytes, out, error, limits);
+    detail::PictureSource source{{}, file.get(), static_cast<std::uint64_t>(info.st_size), 0};
+    return DecodeFrom(source, out, error, limits);
 }
 
 } // namespace ruru::platform

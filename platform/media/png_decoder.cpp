@@ -17,19 +17,15 @@ namespace {
 constexpr std::int64_t kMaxDeflateRatio = 1040;
 
 struct PngSource {
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::size_t position = 0;
+    PictureSource& bytes;
     char message[256] = {};
 };
 
 void PngRead(png_structp png, png_bytep target, png_size_t count)
 {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (count > source->size - source->position)
+    if (ReadSource(source->bytes, target, count) != count)
         png_error(png, "the file ends too early");
-    std::memcpy(target, source->data + source->position, count);
-    source->position += count;
 }
 
 [[noreturn]] void PngFail(png_structp png, png_const_charp message)
@@ -101,10 +97,9 @@ bool ReadRows(png_structp png, png_bytepp rows)
 
 } // namespace
 
-bool DecodePng(std::span<const std::uint8_t> data, const PictureLimits& limits, Image& out,
-               std::string& error)
+bool DecodePng(PictureSource& bytes, const PictureLimits& limits, Image& out, std::string& error)
 {
-    PngSource source{data.data(), data.size()};
+    PngSource source{bytes};
     PngReader reader(source);
     if (reader.png == nullptr || reader.info == nullptr) {
         error = "PNG: out of memory";
@@ -120,7 +115,7 @@ bool DecodePng(std::span<const std::uint8_t> data, const PictureLimits& limits, 
     const std::int64_t storedBits =
         width * png_get_bit_depth(reader.png, reader.info) * png_get_channels(reader.png, reader.info);
     const std::int64_t storedBytes = height * (1 + (storedBits + 7) / 8);
-    if (storedBytes / kMaxDeflateRatio > static_cast<std::int64_t>(data.size())) {
+    if (storedBytes / kMaxDeflateRatio > static_cast<std::int64_t>(bytes.size)) {
         error = "PNG: the file is too small for " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels";
         return false;

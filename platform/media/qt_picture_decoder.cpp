@@ -1,6 +1,7 @@
 // Windows bitmaps and icons through Qt's own readers, which already know every BMP header
 // version and icon layout. The size is checked before Qt allocates; of the pictures in an
-// icon file the largest is taken.
+// icon file the largest is taken. A cut-off bitmap shows what is there (as Qt reads it),
+// the rest transparent.
 #include "platform/media/picture_decoders.h"
 
 #include <QBuffer>
@@ -47,7 +48,14 @@ bool DecodeWithQt(std::span<const std::uint8_t> data, const char* format, const 
     }
     if (!CheckSize(size.width(), size.height(), limits, error))
         return false;
+    // Qt's bitmap reader stops at a cut-off file and leaves the rest of the picture as it
+    // found it. Handing it a cleared picture of the size and format it will produce (which it
+    // then fills in place) makes the missing part transparent black instead of stale memory.
     QImage image;
+    if (reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(size, reader.imageFormat());
+        image.fill(0);
+    }
     if (!reader.read(&image) || image.isNull()) {
         error = name + ": " + reader.errorString().toStdString();
         return false;

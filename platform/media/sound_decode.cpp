@@ -62,7 +62,8 @@ bool Convert(SDL_AudioFormat format, int channels, int rate, const std::uint8_t*
 
 std::uint32_t Read32(const std::uint8_t* bytes)
 {
-    return bytes[0] | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) | (std::uint32_t{bytes[3]} << 24);
+    return bytes[0] | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
+           (std::uint32_t{bytes[3]} << 24);
 }
 
 // SDL allocates each chunk at its declared size before reading it, so a few bytes could ask

@@ -13,9 +13,7 @@ namespace ruru::platform::detail {
 namespace {
 
 struct TiffSource {
-    const std::uint8_t* data = nullptr;
-    toff_t size = 0;
-    toff_t position = 0;
+    PictureSource& bytes;
     char message[256] = {};
 };
 
@@ -26,14 +24,9 @@ TiffSource& SourceOf(thandle_t handle)
 
 tmsize_t TiffRead(thandle_t handle, void* target, tmsize_t count)
 {
-    TiffSource& source = SourceOf(handle);
-    if (count <= 0 || source.position >= source.size)
+    if (count <= 0)
         return 0;
-    const toff_t available = source.size - source.position;
-    const toff_t taken = std::min<toff_t>(static_cast<toff_t>(count), available);
-    std::memcpy(target, source.data + source.position, taken);
-    source.position += taken;
-    return static_cast<tmsize_t>(taken);
+    return static_cast<tmsize_t>(ReadSource(SourceOf(handle).bytes, target, static_cast<std::size_t>(count)));
 }
 
 tmsize_t TiffWrite(thandle_t, void*, tmsize_t)
@@ -43,19 +36,18 @@ tmsize_t TiffWrite(thandle_t, void*, tmsize_t)
 
 toff_t TiffSeek(thandle_t handle, toff_t offset, int whence)
 {
-    TiffSource& source = SourceOf(handle);
+    PictureSource& bytes = SourceOf(handle).bytes;
     toff_t base = 0;
     if (whence == SEEK_CUR)
-        base = source.position;
+        base = bytes.position;
     else if (whence == SEEK_END)
-        base = source.size;
+        base = bytes.size;
     else if (whence != SEEK_SET)
         return static_cast<toff_t>(-1);
     // Offsets are unsigned: a backward seek arrives as a wrapped value.
     const toff_t target = base + offset;
-    if (target > source.size && whence != SEEK_SET)
+    if (!SeekSource(bytes, target))
         return static_cast<toff_t>(-1);
-    source.position = target;
     return target;
 }
 
@@ -66,7 +58,7 @@ int TiffClose(thandle_t)
 
 toff_t TiffSize(thandle_t handle)
 {
-    return SourceOf(handle).size;
+    return SourceOf(handle).bytes.size;
 }
 
 int TiffMap(thandle_t, void**, toff_t*)
@@ -76,9 +68,10 @@ int TiffMap(thandle_t, void**, toff_t*)
 
 void TiffUnmap(thandle_t, void*, toff_t) {}
 
-[[gnu::format(printf, 4, 0)]] int TiffError(TIFF*, void* userData, const char* module, const char* format, va_list arguments)
+[[gnu::format(printf, 4, 0)]] int TiffError(TIFF*, void* userData, const char* module, const char* format,
+                                            va_list arguments)
 {
-    TiffSource& source = *static_cast<TiffSource*>(userData);
+    TiffSource& source = SourceOf(userData);
     if (source.message[0] != '\0')
         return 1; // the first error is the cause; later ones follow from it
     char text[200];
@@ -139,10 +132,9 @@ bool HasAlpha(TIFF* tiff)
 
 } // namespace
 
-bool DecodeTiff(std::span<const std::uint8_t> data, const PictureLimits& limits, Image& out,
-                std::string& error)
+bool DecodeTiff(PictureSource& bytes, const PictureLimits& limits, Image& out, std::string& error)
 {
-    TiffSource source{data.data(), data.size()};
+    TiffSource source{bytes};
     TiffOptions options;
     if (options.options == nullptr) {
         error = "TIFF: out of memory";

@@ -214,6 +214,43 @@ TEST_F(PictureTest, FormatFollowsContentNotName)
     EXPECT_TRUE(image.pixels.empty());
 }
 
+TEST_F(PictureTest, FilesDecodeLikeMemoryWholeOrCut)
+{
+    const Image picture = test::MakePicture(40, 30, PictureKind::Alpha);
+    const Bytes files[] = {test::WritePng(picture, test::PngLayout::Interlaced),
+                           test::WriteJpeg(picture, test::JpegLayout::Progressive, 90),
+                           test::WriteTiff(picture, test::TiffLayout::Lzw),
+                           test::WriteTga(picture, {10, 32, 0, false, false, true}),
+                           test::WriteWithQt(picture, "bmp"),
+                           test::WriteWithQt(test::MakePicture(32, 32, PictureKind::Alpha), "ico")};
+    const std::string path = (std::filesystem::temp_directory_path() / "ruru_picture_file_test").string();
+    for (const Bytes& file : files) {
+        SCOPED_TRACE(std::string(file.begin(), file.begin() + 4));
+        for (const Bytes& bytes :
+             {file, Bytes(file.begin(), file.begin() + static_cast<long>(file.size() * 3 / 4))}) {
+            ASSERT_TRUE(test::WriteFile(path, bytes));
+            Image fromFile;
+            Image fromMemory;
+            std::string fileError = "unset";
+            std::string memoryError = "unset";
+            const bool fileOk = platform::LoadPicture(path, fromFile, fileError);
+            EXPECT_EQ(fileOk, platform::DecodePicture(bytes, fromMemory, memoryError));
+            // Qt shows what there is of a cut-off bitmap; every other reader refuses it.
+            const bool cutBitmap = bytes.size() != file.size() && file[0] == 'B';
+            EXPECT_EQ(fileOk, bytes.size() == file.size() || cutBitmap) << fileError;
+            if (fileOk)
+                EXPECT_EQ(MaxDifference(fromFile, fromMemory), 0);
+            else
+                EXPECT_EQ(fileError, memoryError);
+        }
+    }
+    std::filesystem::remove(path);
+    Image image;
+    std::string error;
+    EXPECT_FALSE(platform::LoadPicture(std::filesystem::temp_directory_path().string(), image, error));
+    EXPECT_NE(error.find("not a file"), std::string::npos) << error;
+}
+
 // --- damaged and hostile files ---
 
 void Put32Be(Bytes& bytes, std::size_t at, std::uint32_t value)
