@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "platform/gui.h"
+#include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
 #include "storage/settings_file.h"
@@ -31,7 +32,8 @@ struct AppContext {
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'
     std::string versionText = kVersionText;
-    std::int8_t soundAvailable = 0;
+    platform::SoundSystem soundSystem; // the audio player plays through it
+    std::int8_t soundAvailable = 0;    // 1 when the sound system started
     std::int8_t imageViewerOpen = 0;
     std::int8_t videoPlayerOpen = 0;
     platform::Event lastEvent{}; // the event being dispatched

@@ -120,9 +120,6 @@ bool BuildMainWindow(AppContext& ctx)
     platform::CreateLabel(gui, kMainWindow, kViewLabel, {20, 32, 30, 20}, "View", platform::TextAlign::Left);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
-    // A list that takes the first focus makes its first row current, which would offer the row
-    // commands before the user chose a row.
-    platform::FocusControl(gui, kMainWindow, kCategoryBox);
     return true;
 }
 

@@ -68,6 +68,10 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args)
     ctx.doc.path = kUnnamed;
     ctx.doc.modified = 0;
     BuildMainWindow(ctx);
+    // Pictures are decoded by content and movies need no start; only sound output can fail.
+    // A failure is not reported here: the audio player says so when asked to play.
+    std::string soundError;
+    ctx.soundAvailable = platform::StartSoundSystem(ctx.soundSystem, soundError) ? 1 : 0;
 
     const std::string file = CommandLineFile(args, ctx.startFolder);
     if (file.empty())
