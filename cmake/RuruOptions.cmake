@@ -18,3 +18,10 @@ if(RURU_SANITIZE)
   target_compile_options(ruru_options INTERFACE ${ruru_san})
   target_link_options(ruru_options INTERFACE ${ruru_san})
 endif()
+
+# A fuzz build instruments every library too, so the fuzzers see coverage inside the code they
+# feed, not only in their own entry file.
+if(RURU_FUZZ)
+  target_compile_options(ruru_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(ruru_options INTERFACE -fsanitize=address,undefined)
+endif()
