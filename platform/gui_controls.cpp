@@ -72,31 +72,34 @@ void SetControlEnabled(Gui& gui, int window, int control, bool enabled)
 bool IsControlEnabled(const Gui& gui, int window, int control)
 {
     const ControlRecord* record = FindControl(gui, window, control);
-    return record != nullptr && record->widget->isEnabled();
+    const QWidget* widget = record == nullptr ? nullptr : record->widget.data();
+    return widget != nullptr && widget->isEnabled();
 }
 
 void ResizeControl(Gui& gui, int window, int control, Rect rect)
 {
     ControlRecord* record = FindControl(gui, window, control);
-    if (record == nullptr)
+    QWidget* widget = record == nullptr ? nullptr : record->widget.data();
+    if (widget == nullptr)
         return;
     record->requested = rect;
     int height = std::max(0, rect.height);
     if (record->kind == ControlKind::ComboBox) // the height asked for is that of the open list
-        height = record->widget->sizeHint().height();
+        height = widget->sizeHint().height();
     const QRect target(rect.x, rect.y, std::max(0, rect.width), height);
-    if (record->widget->geometry() != target)
-        record->widget->setGeometry(target);
+    if (widget->geometry() != target)
+        widget->setGeometry(target);
 }
 
 Rect ControlRect(const Gui& gui, int window, int control)
 {
     const ControlRecord* record = FindControl(gui, window, control);
-    if (record == nullptr)
+    const QWidget* widget = record == nullptr ? nullptr : record->widget.data();
+    if (widget == nullptr)
         return {};
     if (record->kind == ControlKind::ComboBox)
         return record->requested;
-    const QRect geometry = record->widget->geometry();
+    const QRect geometry = widget->geometry();
     return Rect{geometry.x(), geometry.y(), geometry.width(), geometry.height()};
 }
 

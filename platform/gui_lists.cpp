@@ -153,29 +153,33 @@ int CurrentListRow(const Gui& gui, int window, int control)
 void SetCurrentListRow(Gui& gui, int window, int control, int row)
 {
     ControlRecord* record = FindControl(gui, window, control);
-    if (record == nullptr || record->kind != ControlKind::ListView || record->model.isNull())
+    if (record == nullptr || record->kind != ControlKind::ListView)
+        return;
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    const ListViewModel* model = record->model.data();
+    QItemSelectionModel* selection = view == nullptr ? nullptr : view->selectionModel();
+    if (model == nullptr || selection == nullptr)
         return;
     QuietScope quiet(gui);
-    auto* view = static_cast<QTableView*>(record->widget.data());
-    QItemSelectionModel* selection = view->selectionModel();
-    if (row < 0 || row >= record->model->RowCount()) {
+    if (row < 0 || row >= model->RowCount()) {
         selection->clearCurrentIndex();
         selection->clearSelection();
         return;
     }
-    selection->setCurrentIndex(record->model->index(row, 0),
+    selection->setCurrentIndex(model->index(row, 0),
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ScrollListRowIntoView(Gui& gui, int window, int control, int row)
 {
     ControlRecord* record = FindControl(gui, window, control);
-    if (record == nullptr || record->kind != ControlKind::ListView || record->model.isNull())
+    if (record == nullptr || record->kind != ControlKind::ListView)
         return;
-    if (row < 0 || row >= record->model->RowCount())
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    const ListViewModel* model = record->model.data();
+    if (view == nullptr || model == nullptr || row < 0 || row >= model->RowCount())
         return;
-    static_cast<QTableView*>(record->widget.data())
-        ->scrollTo(record->model->index(row, 0), QAbstractItemView::EnsureVisible);
+    view->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
 }
 
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect)

@@ -59,7 +59,8 @@ ControlRecord* Usable(Gui& gui, const Step& step, std::initializer_list<ControlK
         ADD_FAILURE() << step.Describe() << ": the control is of another kind";
         return nullptr;
     }
-    if (!record->widget->isEnabled()) {
+    const QWidget* widget = record->widget.data();
+    if (widget == nullptr || !widget->isEnabled()) {
         ADD_FAILURE() << step.Describe() << ": the control is disabled";
         return nullptr;
     }
@@ -70,11 +71,12 @@ ControlRecord* Usable(Gui& gui, const Step& step, std::initializer_list<ControlK
 std::optional<QPoint> RowPoint(const Step& step, ControlRecord& record)
 {
     auto* view = static_cast<QTableView*>(record.widget.data());
-    if (record.model.isNull() || step.index < 0 || step.index >= record.model->RowCount()) {
+    const ListViewModel* model = record.model.data();
+    if (view == nullptr || model == nullptr || step.index < 0 || step.index >= model->RowCount()) {
         ADD_FAILURE() << step.Describe() << ": no such row";
         return std::nullopt;
     }
-    const QModelIndex index = record.model->index(step.index, 0);
+    const QModelIndex index = model->index(step.index, 0);
     view->scrollTo(index, QAbstractItemView::EnsureVisible);
     return view->visualRect(index).center();
 }
@@ -82,11 +84,14 @@ std::optional<QPoint> RowPoint(const Step& step, ControlRecord& record)
 std::optional<QPoint> EmptyAreaPoint(const Step& step, ControlRecord& record)
 {
     auto* view = static_cast<QTableView*>(record.widget.data());
-    const int rows = record.model.isNull() ? 0 : record.model->RowCount();
+    const ListViewModel* model = record.model.data();
+    if (view == nullptr || model == nullptr)
+        return std::nullopt;
+    const int rows = model->RowCount();
     QPoint point(5, 5);
     if (rows > 0) {
         view->scrollToBottom();
-        point.setY(view->visualRect(record.model->index(rows - 1, 0)).bottom() + 5);
+        point.setY(view->visualRect(model->index(rows - 1, 0)).bottom() + 5);
     }
     if (!view->viewport()->rect().contains(point) || view->indexAt(point).isValid()) {
         ADD_FAILURE() << step.Describe() << ": the rows fill the list, there is no empty area";
@@ -101,10 +106,13 @@ void ClickButtonStep(Gui& gui, const Step& step)
         Usable(gui, step, {ControlKind::Button, ControlKind::CheckBox, ControlKind::Hyperlink});
     if (record == nullptr)
         return;
+    QWidget* widget = record->widget.data();
+    if (widget == nullptr)
+        return;
     if (record->kind == ControlKind::Hyperlink)
-        Click(*record->widget, record->widget->rect().center(), Qt::LeftButton);
+        Click(*widget, widget->rect().center(), Qt::LeftButton);
     else
-        static_cast<QAbstractButton*>(record->widget.data())->click();
+        static_cast<QAbstractButton*>(widget)->click();
 }
 
 void TriggerAction(const Step& step, const std::map<int, QPointer<QAction>>& actions, bool toolButton)
@@ -214,15 +222,18 @@ void ListClickStep(Gui& gui, const Step& step)
     ControlRecord* record = Usable(gui, step, {ControlKind::ListView});
     if (record == nullptr)
         return;
-    QWidget& viewport = *static_cast<QTableView*>(record->widget.data())->viewport();
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    QWidget* viewport = view == nullptr ? nullptr : view->viewport();
+    if (viewport == nullptr)
+        return;
     const bool emptyArea = step.kind == Step::Kind::RightClickList && step.index < 0;
     const std::optional<QPoint> point = emptyArea ? EmptyAreaPoint(step, *record) : RowPoint(step, *record);
     if (!point)
         return;
     if (step.kind == Step::Kind::DoubleClickRow)
-        DoubleClick(viewport, *point, Qt::LeftButton);
+        DoubleClick(*viewport, *point, Qt::LeftButton);
     else
-        Click(viewport, *point, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton);
+        Click(*viewport, *point, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton);
 }
 
 } // namespace

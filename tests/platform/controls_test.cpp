@@ -177,8 +177,8 @@ TEST_F(ControlsTest, TabPagesAndScrollAreasHoldTheirOwnControls)
     CreateButton(*gui, 5, 11, {200, 270, 90, 20}, "Ok");
 
     const ControlRecord* tabs = FindControl(*gui, 5, 13);
-    EXPECT_EQ(FindControl(*gui, 5, 18)->widget->parentWidget(), tabs->pages[1].data());
-    EXPECT_EQ(FindControl(*gui, 5, 11)->widget->parentWidget(), ClientWidget(*gui, 5));
+    EXPECT_EQ(Live(FindControl(*gui, 5, 18)->widget).parentWidget(), tabs->pages[1].data());
+    EXPECT_EQ(Live(FindControl(*gui, 5, 11)->widget).parentWidget(), ClientWidget(*gui, 5));
     EXPECT_EQ(CurrentTabPage(*gui, 5, 13), 0);
     EXPECT_EQ(ControlRect(*gui, 5, 18).y, 10) << "page coordinates";
 
@@ -188,10 +188,10 @@ TEST_F(ControlsTest, TabPagesAndScrollAreasHoldTheirOwnControls)
     CreatePicture(*gui, 7, 101, {0, 0, 3000, 2000}, false);
     CloseContainer(*gui, 7);
     const ControlRecord* area = FindControl(*gui, 7, 100);
-    EXPECT_EQ(FindControl(*gui, 7, 101)->widget->parentWidget(), area->pages[0].data());
-    EXPECT_EQ(area->pages[0]->size(), QSize(3000, 2000));
+    EXPECT_EQ(Live(FindControl(*gui, 7, 101)->widget).parentWidget(), area->pages[0].data());
+    EXPECT_EQ(Live(area->pages[0]).size(), QSize(3000, 2000));
     SetScrollAreaInnerSize(*gui, 7, 100, {30, 40});
-    EXPECT_EQ(area->pages[0]->size(), QSize(30, 40));
+    EXPECT_EQ(Live(area->pages[0]).size(), QSize(30, 40));
 }
 
 TEST_F(ControlsTest, PictureShowsTheSharedPixelsAndReleasesThem)

@@ -5,6 +5,9 @@
 #include "platform/gui.h"
 #include "platform/testing/gui_script.h"
 
+#include <QPointer>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -40,6 +43,18 @@ inline Event MenuEvent(int window, int item)
 inline Event CloseEvent(int window)
 {
     return Event{window, EventKind::CloseRequest, 0, 0};
+}
+
+// The widget behind a guarded pointer that a test expects alive; a dead one ends the test
+// binary with a message rather than dereferencing null.
+template <typename T> T& Live(const QPointer<T>& pointer)
+{
+    T* widget = pointer.data();
+    if (widget == nullptr) {
+        std::fprintf(stderr, "widget expected alive is gone\n");
+        std::abort();
+    }
+    return *widget;
 }
 
 // Messages of the test failures that `body` raised; they do not fail the running test.

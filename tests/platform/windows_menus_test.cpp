@@ -44,7 +44,7 @@ TEST_F(MainWindowTest, InnerHeightCountsTheMenuBarAndControlsSitBelowIt)
 {
     EXPECT_EQ(InnerSize(*gui, 0).width, 800);
     EXPECT_EQ(InnerSize(*gui, 0).height, 600);
-    const int menuHeight = Main().menuBar->height();
+    const int menuHeight = Live(Main().menuBar).height();
     ASSERT_GT(menuHeight, 0);
     EXPECT_EQ(ClientWidget(*gui, 0)->geometry(), QRect(0, menuHeight, 800, 600 - menuHeight));
 
@@ -55,24 +55,25 @@ TEST_F(MainWindowTest, InnerHeightCountsTheMenuBarAndControlsSitBelowIt)
     EXPECT_EQ(ControlRect(*gui, 0, 1).height, 200) << "the height asked for (with the open list)";
 
     // The toolbar covers the top strip only, up to the category box; the status bar the bottom.
-    EXPECT_EQ(Main().toolBar->geometry().topLeft(), QPoint(0, 0));
-    EXPECT_EQ(Main().toolBar->width(), 800);
-    EXPECT_LE(Main().toolBar->height(), 27);
-    for (QWidget* button : Main().toolBar->findChildren<QToolButton*>()) {
+    EXPECT_EQ(Live(Main().toolBar).geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(Live(Main().toolBar).width(), 800);
+    EXPECT_LE(Live(Main().toolBar).height(), 27);
+    for (QWidget* button : Live(Main().toolBar).findChildren<QToolButton*>()) {
         if (button->isVisible()) {
-            EXPECT_LE(button->geometry().bottom(), Main().toolBar->height() - 1) << "buttons fit the strip";
+            EXPECT_LE(button->geometry().bottom(), Live(Main().toolBar).height() - 1)
+                << "buttons fit the strip";
         }
     }
-    const QRect status = Main().statusBar->geometry();
+    const QRect status = Live(Main().statusBar).geometry();
     EXPECT_EQ(status.bottom(), ClientWidget(*gui, 0)->height() - 1);
     EXPECT_LE(status.top(), 600 - menuHeight - 1);
-    EXPECT_FALSE(Main().statusBar->isSizeGripEnabled());
+    EXPECT_FALSE(Live(Main().statusBar).isSizeGripEnabled());
 
     // The layout rule: a resized window keeps the bars in place.
     SetInnerSize(*gui, 0, {450, 200});
     EXPECT_EQ(InnerSize(*gui, 0).height, 200);
-    EXPECT_EQ(Main().toolBar->width(), 450);
-    EXPECT_EQ(Main().statusBar->geometry().bottom(), ClientWidget(*gui, 0)->height() - 1);
+    EXPECT_EQ(Live(Main().toolBar).width(), 450);
+    EXPECT_EQ(Live(Main().statusBar).geometry().bottom(), ClientWidget(*gui, 0)->height() - 1);
 }
 
 TEST_F(MainWindowTest, MenuItemsToolButtonsAndPopupsArriveAsMenuEvents)
@@ -128,8 +129,8 @@ TEST_F(MainWindowTest, StatusFieldsKeepTheirBytesAndWidths)
     EXPECT_EQ(StatusText(*gui, 0, 0), "[*] /home/\xE9t\xE9.vlr");
     EXPECT_EQ(StatusText(*gui, 0, 1), "Tasks : 2 / 5");
     EXPECT_EQ(StatusText(*gui, 0, 2), "");
-    EXPECT_EQ(Main().statusFields[0].label->width(), 400);
-    EXPECT_EQ(Main().statusFields[1].label->width(), 150);
+    EXPECT_EQ(Live(Main().statusFields[0].label).width(), 400);
+    EXPECT_EQ(Live(Main().statusFields[1].label).width(), 150);
 }
 
 TEST_F(MainWindowTest, ResizingAndClosingTheWindowAreEvents)

@@ -1,0 +1,93 @@
+// SetListRows with 100k six-column rows against the usual item-widget fill of the same rows.
+// Both fill a shown view and let Qt process the resulting layout, so the figures compare what
+// the person waits for. Run with QT_QPA_PLATFORM=offscreen.
+#include "platform/gui.h"
+#include "platform/qt_text.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ruru::platform;
+
+constexpr int kRows = 100000;
+
+std::vector<ListRow> MakeRows()
+{
+    std::vector<ListRow> rows;
+    rows.reserve(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        rows.push_back({"Task number " + std::to_string(i), "Category " + std::to_string(i % 17),
+                        std::to_string(1 + i % 5), "A note that is a little longer than the rest",
+                        i % 3 ? "No" : "Yes", "/home/user/files/file" + std::to_string(i) + ".png"});
+    }
+    return rows;
+}
+
+const std::vector<ListColumn> kColumns = {{"Task", 150},  {"Category", 100}, {"Priority", 50},
+                                          {"Notes", 200}, {"Completed", 70}, {"External File", 200}};
+
+void BM_SetListRows(benchmark::State& state, Gui* gui)
+{
+    const std::vector<ListRow> source = MakeRows();
+    OpenWindow(*gui, 0, "bench", {800, 600}, WindowFrame{}, Placement::CentreOnScreen);
+    CreateListView(*gui, 0, 0, {0, 52, 800, 508}, kColumns);
+    for (auto _ : state) {
+        // Both fills start from the same finished rows; building them is the caller's cost.
+        state.PauseTiming();
+        std::vector<ListRow> rows = source;
+        state.ResumeTiming();
+        SetListRows(*gui, 0, 0, std::move(rows));
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(ListRowCount(*gui, 0, 0));
+    }
+    CloseWindow(*gui, 0);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_FillTreeWidget(benchmark::State& state)
+{
+    const std::vector<ListRow> source = MakeRows();
+    QTreeWidget tree;
+    tree.setColumnCount(static_cast<int>(kColumns.size()));
+    tree.setUniformRowHeights(true);
+    tree.setRootIsDecorated(false);
+    tree.resize(800, 508);
+    tree.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree.clear();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        QList<QTreeWidgetItem*> items;
+        items.reserve(kRows);
+        for (const ListRow& row : source) {
+            QStringList texts;
+            for (const std::string& text : row)
+                texts.append(ToQString(text));
+            items.append(new QTreeWidgetItem(texts)); // owned by the tree once added
+        }
+        tree.addTopLevelItems(items);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(tree.topLevelItemCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    GuiHandle gui = CreateGui(argc, argv);
+    benchmark::RegisterBenchmark("SetListRows/100k", BM_SetListRows, gui.get())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("QTreeWidgetFill/100k", BM_FillTreeWidget)->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
