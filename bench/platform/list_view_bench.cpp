@@ -37,13 +37,34 @@ void BM_SetListRows(benchmark::State& state, Gui* gui)
     OpenWindow(*gui, 0, "bench", {800, 600}, WindowFrame{}, Placement::CentreOnScreen);
     CreateListView(*gui, 0, 0, {0, 52, 800, 508}, kColumns);
     for (auto _ : state) {
-        // Both fills start from the same finished rows; building them is the caller's cost.
+        // Both fills start from the same finished rows (building them is the caller's cost)
+        // and an empty view (clearing is left out on both sides).
+        state.PauseTiming();
+        std::vector<ListRow> rows = source;
+        ClearListRows(*gui, 0, 0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        SetListRows(*gui, 0, 0, std::move(rows));
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(ListRowCount(*gui, 0, 0));
+    }
+    CloseWindow(*gui, 0);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// What a rebuild of the task list costs the program: the old rows are released inside the call.
+void BM_ReplaceListRows(benchmark::State& state, Gui* gui)
+{
+    const std::vector<ListRow> source = MakeRows();
+    OpenWindow(*gui, 0, "bench", {800, 600}, WindowFrame{}, Placement::CentreOnScreen);
+    CreateListView(*gui, 0, 0, {0, 52, 800, 508}, kColumns);
+    SetListRows(*gui, 0, 0, source);
+    for (auto _ : state) {
         state.PauseTiming();
         std::vector<ListRow> rows = source;
         state.ResumeTiming();
         SetListRows(*gui, 0, 0, std::move(rows));
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(ListRowCount(*gui, 0, 0));
     }
     CloseWindow(*gui, 0);
     state.SetItemsProcessed(state.iterations() * kRows);
@@ -84,6 +105,8 @@ int main(int argc, char** argv)
 {
     GuiHandle gui = CreateGui(argc, argv);
     benchmark::RegisterBenchmark("SetListRows/100k", BM_SetListRows, gui.get())
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SetListRows/100k/replacing", BM_ReplaceListRows, gui.get())
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("QTreeWidgetFill/100k", BM_FillTreeWidget)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
