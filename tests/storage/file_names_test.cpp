@@ -1,3 +1,4 @@
+// The name rules as tables of names: parts, quotes, the command-line check and save names.
 #include "storage/file_names.h"
 
 #include <gtest/gtest.h>

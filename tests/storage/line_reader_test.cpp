@@ -1,3 +1,4 @@
+// Line splitting, each case also fed in tiny chunks so that every refill boundary is crossed.
 #include "storage/line_reader.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The settings rules as one table of file texts, plus the create, fail and rewrite cases on disk.
 #include "storage/settings_file.h"
 #include "temp_folder.h"
 

@@ -1,3 +1,5 @@
+// Loading and saving on a real disk: which file the document stands for afterwards, and that a
+// failed save of any kind leaves the old file as it was.
 #include "storage/todo_file.h"
 #include "temp_folder.h"
 

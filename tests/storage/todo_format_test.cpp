@@ -1,3 +1,5 @@
+// The to-do format on memory buffers: field order, numbers, padding, and a random corpus that
+// must read back and write out byte for byte.
 #include "model/text_rules.h"
 #include "storage/todo_format.h"
 
