@@ -131,6 +131,20 @@ TEST_F(LoadedList, SortsTasksAndCategoriesFromTheMenu)
                  Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
 }
 
+TEST_F(LoadedList, ToolbarButtonsRunTheCommandsOfTheirNumbers)
+{
+    Run({file},
+        {ps::ClickToolButton(kMainWindow, item::SortTasksDescending), ps::Check([&] {
+             EXPECT_EQ(RowTexts().front(), "Write report");
+             EXPECT_EQ(ctx.doc.modified, 1);
+         }),
+         ps::ClickToolButton(kMainWindow, item::Save), ps::Check([&] {
+             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_NE(ReadFile(file).find("All\r\n6\r\nWrite report\r\n"), std::string::npos);
+         }),
+         ps::ClickToolButton(kMainWindow, item::New), ps::Check([&] { EXPECT_EQ(Rows(), 0); }), ExitClean()});
+}
+
 TEST_F(LoadedList, ShowsTheProjectCompletion)
 {
     // Priorities 3, 1, 2 (done), 5, 3, 3: 2 of 17 points.
