@@ -113,6 +113,11 @@ TEST_F(AppTest, FailedSaveKeepsTheDocumentAndSaysSo)
              ps::AnswerMessage(MessageAnswer::Ok, "Error"), ps::Check([&] { EXPECT_FALSE(ctx.quit); }),
              Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, kPromptTitle)});
     EXPECT_FALSE(std::filesystem::exists(target + ".vlr"));
+    ASSERT_FALSE(script.messages().empty());
+    const auto& [title, text] = script.messages().front();
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(text.rfind("The file could not be saved:\n\r", 0), 0u) << text;
+    EXPECT_TRUE(Contains(text, target + ".vlr")) << text;
 }
 
 TEST_F(AppTest, SaveAsAppliesTheExtensionRuleAndSaveReusesThePath)
