@@ -49,6 +49,9 @@ TEST_F(ControlsTest, PersonActionsArriveAsControlEvents)
     EXPECT_EQ(EventsUntilClose(2), expected);
     EXPECT_TRUE(script.finished());
     EXPECT_TRUE(IsWindowOpen(*gui, 2)) << "the close box only asks; the program closes";
+    const QWidget& link = Live(FindControl(*gui, 2, 20)->widget);
+    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 TEST_F(ControlsTest, ProgramChangesRaiseNoEvents)

@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -142,6 +143,20 @@ TEST_F(MainWindowTest, ResizingAndClosingTheWindowAreEvents)
         sawOther = sawOther || (event.kind == EventKind::Other && event.window == 0);
     EXPECT_TRUE(sawOther);
     EXPECT_EQ(InnerSize(*gui, 0).width, 300);
+}
+
+TEST_F(MainWindowTest, MouseMovesCoalesceWhileAnOtherEventWaits)
+{
+    QCoreApplication::processEvents();
+    gui->queue.clear();
+    QWidget* list = FindControl(*gui, 0, 0)->widget.data();
+    ASSERT_NE(list, nullptr);
+    for (int x = 10; x < 40; x += 10) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 10), QPointF(list->mapToGlobal(QPoint(x, 10))),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &move);
+    }
+    EXPECT_EQ(gui->queue, (std::deque<Event>{Event{0, EventKind::Other, 0, 0}}));
 }
 
 TEST_F(MainWindowTest, DialogsCentreOverTheActiveWindowAndStayOnTop)
