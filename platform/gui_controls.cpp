@@ -13,6 +13,12 @@
 
 namespace ruru::platform {
 
+namespace {
+// Qt cuts field texts at 32767 characters; the program's texts may be longer (up to 64000
+// bytes), and a cut text would be written back as the task's text.
+constexpr int kTextFieldMaxLength = 1 << 24;
+} // namespace
+
 QWidget* ControlParent(WindowRecord& record)
 {
     while (!record.containers.empty() && record.containers.back().isNull())
@@ -222,6 +228,7 @@ bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_v
         return false;
     auto* field = new QLineEdit(ToQString(text), ControlParent(*record));
     field->setReadOnly(readOnly);
+    field->setMaxLength(kTextFieldMaxLength);
     field->setCursorPosition(0);
     AddControl(*record, control, ControlKind::TextField, field, rect).text = std::string(text);
     return true;

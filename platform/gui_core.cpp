@@ -55,6 +55,8 @@ void SetIdleHook(Gui& gui, std::function<void()> hook)
 Event WaitEvent(Gui& gui)
 {
     while (gui.queue.empty()) {
+        // No Qt loop runs underneath, so objects Qt released with deleteLater go here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         if (!gui.queue.empty())
             break;

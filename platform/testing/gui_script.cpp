@@ -77,13 +77,13 @@ struct GuiScript::State {
                 ADD_FAILURE() << "program waited with no steps left";
                 ended = true;
             }
-            if (++waitsAfterEnd > kMaxWaitsAfterEnd) {
+            if (waitsAfterEnd >= kMaxWaitsAfterEnd) {
                 ADD_FAILURE() << "program still waits after the script ended; run abandoned";
                 std::fflush(stdout);
                 std::fprintf(stderr, "GuiScript: program does not end after the script ran out\n");
                 std::_Exit(1);
             }
-            RequestCloseOfFrontWindow(gui);
+            RequestCloseOfAWindow(gui, waitsAfterEnd++);
             return;
         }
         Step step = std::move(steps.front());

@@ -12,7 +12,9 @@ namespace ruru::platform::testing {
 void PlayStep(Gui& gui, const Step& step);
 // Hides popup menus still shown: the person clicked elsewhere.
 void DismissPopups(Gui& gui);
-// Asks every open window of the program to close, highest number (the innermost dialog) first.
-void RequestCloseOfFrontWindow(Gui& gui);
+// Asks one open window to close: on attempt 0 the highest-numbered (the innermost dialog),
+// then the next lower one on each further attempt, round and round, so a loop that drops
+// other windows' events still gets its own close request.
+void RequestCloseOfAWindow(Gui& gui, int attempt);
 
 } // namespace ruru::platform::testing

@@ -19,7 +19,10 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QToolBar>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 
 namespace ruru::platform::testing {
 
@@ -302,11 +305,14 @@ void DismissPopups(Gui& gui)
     }
 }
 
-void RequestCloseOfFrontWindow(Gui& gui)
+void RequestCloseOfAWindow(Gui& gui, int attempt)
 {
     if (gui.windows.empty())
         return;
-    PushEvent(gui, Event{gui.windows.rbegin()->first, EventKind::CloseRequest, 0, 0});
+    const int count = static_cast<int>(gui.windows.size());
+    auto window = gui.windows.rbegin();
+    std::advance(window, attempt % count);
+    PushEvent(gui, Event{window->first, EventKind::CloseRequest, 0, 0});
 }
 
 } // namespace ruru::platform::testing

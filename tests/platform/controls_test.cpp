@@ -99,6 +99,9 @@ TEST_F(ControlsTest, TextsReadBackByteForByte)
     EXPECT_EQ(ControlText(*gui, 2, 5), kLatin1);
     EXPECT_EQ(ControlText(*gui, 2, 6), kLatin1);
     EXPECT_EQ(EntryText(*gui, 2, 7, 0), kLatin1 + "2");
+    const std::string longNote(64000, 'n');
+    SetControlText(*gui, 2, 6, longNote);
+    EXPECT_EQ(ControlText(*gui, 2, 6), longNote) << "a long text is not cut";
     EXPECT_EQ(SelectedEntryText(*gui, 2, 7), kLatin1);
 
     // Once the person edits a field, the edited text counts (as UTF-8).

@@ -74,21 +74,28 @@ TEST_F(HarnessTest, WaitingWithNoStepsLeftEndsTheRun)
 {
     OpenPlainWindow(0);
     OpenPlainWindow(2);
-    std::vector<Event> events;
+    OpenPlainWindow(7);
+    std::vector<Event> closes;
+    const auto waitForClose = [&](int window) {
+        // A dialog's loop: it takes every event and drops those of other windows.
+        for (;;) {
+            const Event event = WaitEvent(*gui);
+            if (event.kind == EventKind::CloseRequest)
+                closes.push_back(event);
+            if (event.kind == EventKind::CloseRequest && event.window == window)
+                return;
+        }
+    };
     const std::vector<std::string> failures = CaptureFailures([&] {
         GuiScript script(*gui);
-        events.push_back(WaitEvent(*gui));
-        while (events.back().kind == EventKind::Other)
-            events.back() = WaitEvent(*gui);
+        waitForClose(2);
         CloseWindow(*gui, 2);
-        do {
-            events.push_back(WaitEvent(*gui));
-        } while (events.back().kind == EventKind::Other);
+        waitForClose(0);
     });
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_TRUE(Mentions(failures, "program waited with no steps left"));
-    // The innermost window is asked to close first, then the main window.
-    EXPECT_EQ(events, (std::vector<Event>{CloseEvent(2), CloseEvent(0)}));
+    // The innermost window is asked first, then each other one in turn.
+    EXPECT_EQ(closes, (std::vector<Event>{CloseEvent(7), CloseEvent(2), CloseEvent(7), CloseEvent(0)}));
 }
 
 TEST_F(HarnessTest, StepsOutOfPlaceAreReported)
