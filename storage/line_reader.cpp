@@ -6,28 +6,35 @@
 namespace ruru {
 namespace {
 
-constexpr std::array<char, 3> kLineEnds = {'\n', '\r', '\0'};
-
-// Position of the scan's byte at or after `from`, or `end` when none is buffered yet.
-std::size_t Locate(LineReader& reader, ByteScan& scan, char byte)
+constexpr bool IsLineEnd(char byte)
 {
-    const std::size_t from = reader.begin;
-    if (scan.hit && scan.at >= from)
-        return scan.at;
-    const std::size_t start = (!scan.hit && scan.at > from) ? scan.at : from;
-    const char* base = reader.buffer.data();
-    const void* found = start < reader.end ? std::memchr(base + start, byte, reader.end - start) : nullptr;
-    if (found != nullptr) {
-        scan.hit = true;
-        scan.at = static_cast<std::size_t>(static_cast<const char*>(found) - base);
-    } else {
-        scan.hit = false;
-        scan.at = reader.end;
-    }
-    return scan.at;
+    return byte == '\n' || byte == '\r' || byte == '\0';
 }
 
-// Moves the unread bytes to the front and appends the next chunk. False when nothing came.
+// First LF, CR or NUL in [at, end), or end. Eight bytes at a time: a word without any byte
+// below 0x0E cannot hold one, and text lines rarely do, so most words cost one test.
+std::size_t FindLineEnd(const char* data, std::size_t at, std::size_t end)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    constexpr std::uint64_t kBelow = kOnes * 0x0E;
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, 8);
+        if (((word - kBelow) & ~word & kHighBits) == 0)
+            continue;
+        for (std::size_t k = 0; k < 8; ++k) {
+            if (IsLineEnd(data[at + k]))
+                return at + k;
+        }
+    }
+    for (; at < end; ++at) {
+        if (IsLineEnd(data[at]))
+            return at;
+    }
+    return end;
+}
+
 // Growing a string doubles its capacity; a fresh string of the exact length spares the memory
 // that a million loaded texts would otherwise waste.
 void Store(std::string& line, const char* bytes, std::size_t length)
@@ -47,13 +54,7 @@ bool Refill(LineReader& reader)
         std::memmove(reader.buffer.data(), reader.buffer.data() + shift, reader.end - shift);
         reader.end -= shift;
         reader.begin = 0;
-        for (ByteScan& scan : reader.scans) {
-            if (scan.at >= shift) {
-                scan.at -= shift;
-            } else {
-                scan = ByteScan{};
-            }
-        }
+        reader.scanned = reader.scanned > shift ? reader.scanned - shift : 0;
     }
     const std::size_t chunk = std::max<std::size_t>(reader.chunkSize, 1);
     if (reader.buffer.size() - reader.end < chunk)
@@ -96,10 +97,10 @@ bool ReadLine(LineReader& reader, std::string& line)
             ++reader.begin;
         reader.swallowNext = false;
     }
+    reader.scanned = reader.begin;
     for (;;) {
-        std::size_t stop = reader.end;
-        for (std::size_t k = 0; k < kLineEnds.size(); ++k)
-            stop = std::min(stop, Locate(reader, reader.scans[k], kLineEnds[k]));
+        const std::size_t stop = FindLineEnd(reader.buffer.data(), reader.scanned, reader.end);
+        reader.scanned = stop;
         if (stop < reader.end) {
             Store(line, reader.buffer.data() + reader.begin, stop - reader.begin);
             reader.swallowNext = reader.buffer[stop] == '\r';

@@ -3,7 +3,6 @@
 // chunk, so a file streams through a small buffer and a fuzzer can feed memory the same way.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,24 +17,17 @@ using ChunkRead = std::function<std::ptrdiff_t(char* into, std::size_t capacity)
 
 inline constexpr std::size_t kDefaultChunkSize = std::size_t{1} << 20; // bytes
 
-// Where the next occurrence of one line-ending byte is. With `hit` false, the buffer holds
-// no such byte before `at`, so a later search can start there: every byte is searched once.
-struct ByteScan {
-    std::size_t at = 0;
-    bool hit = false;
-};
-
 struct LineReader {
     ChunkRead read;
     std::size_t chunkSize = kDefaultChunkSize; // bytes asked of `read` at a time (at least 1)
     std::vector<char> buffer;
     std::size_t begin = 0; // unread bytes are buffer[begin, end)
     std::size_t end = 0;
-    std::uint64_t received = 0;      // bytes `read` has delivered so far
-    bool exhausted = false;          // `read` reported the end or an error
-    bool failed = false;             // `read` reported an error
-    bool swallowNext = false;        // the last line ended at a CR
-    std::array<ByteScan, 3> scans{}; // LF, CR, NUL
+    std::uint64_t received = 0; // bytes `read` has delivered so far
+    bool exhausted = false;     // `read` reported the end or an error
+    bool failed = false;        // `read` reported an error
+    bool swallowNext = false;   // the last line ended at a CR
+    std::size_t scanned = 0;    // buffer[begin, scanned) holds no line end; a refill resumes there
 };
 
 // Reads from `bytes`, which must outlive the reader.
