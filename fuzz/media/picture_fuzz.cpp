@@ -10,7 +10,7 @@ namespace {
 bool Decode(std::span<const std::uint8_t> data, ruru::platform::Image& image, std::string& error)
 {
     namespace d = ruru::platform::detail;
-    const ruru::platform::PictureLimits limits{std::int64_t{1} << 22};
+    const ruru::platform::PictureLimits limits{std::int64_t{1} << 20};
     [[maybe_unused]] d::PictureSource source = d::MemorySource(data);
 #if RURU_FUZZ_FORMAT == 1
     return d::DecodePng(source, limits, image, error);

@@ -113,12 +113,19 @@ Stage ReadPixels(JpegReader& reader, Image& out, bool cmyk)
         std::snprintf(reader.errors.message, sizeof reader.errors.message, "unexpected output layout");
         return Stage::Failed;
     }
+    // Several rows per call: libjpeg-turbo then upsamples a whole row group straight into
+    // the picture instead of going through its own row buffer.
+    constexpr JDIMENSION kBatch = 16;
+    JSAMPROW rows[kBatch];
     while (reader.info.output_scanline < reader.info.output_height) {
-        std::uint32_t* row = out.pixels.data() + std::size_t{reader.info.output_scanline} * out.width;
-        JSAMPROW rows[1] = {reinterpret_cast<JSAMPROW>(row)};
-        jpeg_read_scanlines(&reader.info, rows, 1);
+        const JDIMENSION first = reader.info.output_scanline;
+        const JDIMENSION count = std::min(kBatch, reader.info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = reinterpret_cast<JSAMPROW>(out.pixels.data() + std::size_t{first + i} * out.width);
+        const JDIMENSION got = jpeg_read_scanlines(&reader.info, rows, count);
         if (cmyk)
-            CmykRowToArgb(row, reader.info.output_width);
+            for (JDIMENSION i = 0; i < got; ++i)
+                CmykRowToArgb(reinterpret_cast<std::uint32_t*>(rows[i]), reader.info.output_width);
     }
     jpeg_finish_decompress(&reader.info);
     return Stage::Done;

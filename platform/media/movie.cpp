@@ -38,6 +38,7 @@ struct Movie {
     std::unique_ptr<QMediaPlayer> player = std::make_unique<QMediaPlayer>();
     // Owned by the host widget (Qt parent); deleted here when the movie goes first.
     QPointer<MovieView> view;
+    QPointer<QWidget> host; // the view's parent
     QRect placement;
     bool placed = false;
 
@@ -151,14 +152,6 @@ void FindFrameRate(Movie& movie)
     }
 }
 
-void ShowView(Movie& movie)
-{
-    if (movie.view == nullptr)
-        return;
-    movie.view->setGeometry(movie.placed ? movie.placement : movie.view->parentWidget()->rect());
-    movie.view->show();
-}
-
 } // namespace
 
 MoviePtr LoadMovie(const std::string& path, int timeoutMs)
@@ -250,11 +243,18 @@ void PlayMovie(Movie& movie, QWidget* host)
 {
     if (movie.width == 0 || host == nullptr)
         return;
-    if (movie.view != nullptr && movie.view->parentWidget() != host)
-        delete movie.view.data();
-    if (movie.view == nullptr)
-        movie.view = new MovieView(host); // owned by the host from here
-    ShowView(movie);
+    MovieView* view = movie.view.data();
+    if (view != nullptr && movie.host.data() != host) {
+        delete view;
+        view = nullptr;
+    }
+    if (view == nullptr) {
+        view = new MovieView(host); // owned by the host from here
+        movie.view = view;
+        movie.host = host;
+    }
+    view->setGeometry(movie.placed ? movie.placement : host->rect());
+    view->show();
     movie.player->setPosition(0);
     movie.framesShown = 0;
     movie.state = PlayState::Playing;

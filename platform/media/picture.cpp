@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -89,6 +90,20 @@ bool DecodeFrom(detail::PictureSource& source, Image& out, std::string& error, c
     return false;
 }
 
+// A large picture's buffer is touched page by page as it is filled; on huge pages that is
+// a few hundred page faults instead of tens of thousands (a 12-megapixel photo: 48 MB).
+// Only a hint: where the kernel has none to give, ordinary pages are used.
+void AskForHugePages(void* start, std::size_t bytes)
+{
+    constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+    if (bytes < 4 * kHuge)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(start) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -164,7 +179,10 @@ bool AllocatePixels(std::int64_t width, std::int64_t height, const PictureLimits
         return false;
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.resize(static_cast<std::size_t>(width * height));
+    const auto count = static_cast<std::size_t>(width * height);
+    out.pixels.reserve(count);
+    AskForHugePages(out.pixels.data(), count * sizeof(std::uint32_t));
+    out.pixels.resize(count); // within the reserved block: no new allocation
     return true;
 }
 

@@ -87,6 +87,20 @@ TEST(SoundDecode, OggVorbisDecodesToTheEncodedWave)
     EXPECT_LT(std::sqrt(noise / static_cast<double>(samples.size())), 0.02); // signal RMS is 0.35
 }
 
+TEST(SoundDecode, CutOffWavPlaysWhatIsThere)
+{
+    // A recording cut off mid-way still declares its full data size (here 4 GB).
+    const auto ramp = Ramp(1000);
+    Bytes wav = test::WriteWav(ramp, 2, 44100);
+    wav.resize(44 + 400 * 4);
+    for (int i = 40; i < 44; ++i)
+        wav[static_cast<std::size_t>(i)] = 0xFF;
+    std::vector<std::uint8_t> out;
+    std::string error;
+    ASSERT_TRUE(platform::DecodeSound(wav, kCdStereo, out, error)) << error;
+    EXPECT_EQ(AsSamples(out), std::vector<std::int16_t>(ramp.begin(), ramp.begin() + 800));
+}
+
 TEST(SoundDecode, DamagedFilesFailCleanly)
 {
     const Bytes wav = test::WriteWav(Ramp(1000), 2, 44100);
@@ -98,6 +112,9 @@ TEST(SoundDecode, DamagedFilesFailCleanly)
     for (std::size_t i = 60; i < oggGarbage.size(); ++i)
         oggGarbage[i] = static_cast<std::uint8_t>(i * 131);
     Bytes emptyWav = test::WriteWav({}, 2, 44100);
+    Bytes hugeFormat = wav;
+    hugeFormat[16] = 0xF0; // the fmt chunk claims more bytes than the file holds
+    hugeFormat[19] = 0x7F;
     struct Case {
         const char* name;
         Bytes bytes;
@@ -109,6 +126,7 @@ TEST(SoundDecode, DamagedFilesFailCleanly)
         {"wav header cut", Bytes(wav.begin(), wav.begin() + 30), kCdStereo},
         {"wav without channels", badChannels, kCdStereo},
         {"wav without samples", emptyWav, kCdStereo},
+        {"wav format chunk past the end", hugeFormat, kCdStereo},
         {"wav longer than allowed", wav, {44100, 2, AUDIO_S16SYS, 1000}},
         {"ogg magic only", Bytes{'O', 'g', 'g', 'S'}, kCdStereo},
         {"ogg cut in the headers", Bytes(ogg.begin(), ogg.begin() + 100), kCdStereo},
