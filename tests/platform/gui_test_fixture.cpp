@@ -1,3 +1,5 @@
+// Failure capture uses gtest-spi so the harness tests can assert on the failures it raises
+// without failing themselves.
 #include "gui_test_fixture.h"
 
 #include <gtest/gtest-spi.h>
