@@ -3,6 +3,7 @@
 #include "platform/media/picture_decoders.h"
 
 #include <bit>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -111,11 +112,14 @@ bool DecodePng(PictureSource& bytes, const PictureLimits& limits, Image& out, st
     }
     const std::int64_t width = png_get_image_width(reader.png, reader.info);
     const std::int64_t height = png_get_image_height(reader.png, reader.info);
-    // The rows as stored: one filter byte and the packed samples each.
-    const std::int64_t storedBits =
-        width * png_get_bit_depth(reader.png, reader.info) * png_get_channels(reader.png, reader.info);
-    const std::int64_t storedBytes = height * (1 + (storedBits + 7) / 8);
-    if (storedBytes / kMaxDeflateRatio > static_cast<std::int64_t>(bytes.size)) {
+    if (!CheckSize(width, height, limits, error))
+        return false;
+    // The rows as stored: one filter byte and the packed samples each (in double: a hostile
+    // width times 64 bits per pixel times the height does not fit 64-bit integers).
+    const double storedBits = static_cast<double>(width) * png_get_bit_depth(reader.png, reader.info) *
+                              png_get_channels(reader.png, reader.info);
+    const double storedBytes = static_cast<double>(height) * (1 + std::ceil(storedBits / 8));
+    if (storedBytes / kMaxDeflateRatio > static_cast<double>(bytes.size)) {
         error = "PNG: the file is too small for " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels";
         return false;

@@ -37,6 +37,10 @@ bool Convert(SDL_AudioFormat format, int channels, int rate, const std::uint8_t*
     const std::size_t frame =
         static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<std::size_t>(channels);
     size = size / frame * frame;
+    if (size == 0) {
+        error = "the sound has no samples";
+        return false;
+    }
     const double outSize = static_cast<double>(size) * cvt.len_ratio;
     const double work = static_cast<double>(size) * std::max(1, cvt.len_mult);
     if (outSize > static_cast<double>(target.maxBytes) || work > static_cast<double>(target.maxBytes) ||

@@ -11,6 +11,16 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// GStreamer and PulseAudio keep allocations for the life of the process; the suppressions
+// recognise them by library name, which the fast unwinder (no frame pointers in system
+// libraries) cannot see, so allocation stacks are taken the slow, complete way.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 namespace ruru {
 namespace {
 
