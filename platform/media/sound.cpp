@@ -171,4 +171,14 @@ bool SoundPlaying(const Sound& sound)
     return playing;
 }
 
+std::size_t SoundPosition(const Sound& sound)
+{
+    if (sound.mixer == nullptr)
+        return 0;
+    SoundMixer& mixer = *sound.mixer;
+    std::size_t position = 0;
+    Locked(mixer, [&] { position = mixer.playing == &sound ? mixer.position : 0; });
+    return position;
+}
+
 } // namespace ruru::platform

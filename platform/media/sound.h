@@ -41,6 +41,8 @@ bool LoadSound(SoundSystem& system, const std::string& path, Sound& sound, std::
 void PlaySound(Sound& sound); // from the first sample; a playing sound restarts at once
 void StopSound(Sound& sound); // silent, and the next play starts from the beginning
 bool SoundPlaying(const Sound& sound);
+// Bytes of `samples` already handed to the device while it plays; 0 when it does not.
+std::size_t SoundPosition(const Sound& sound);
 
 // What the device plays: rate, channels and SDL sample format (for tests and tools).
 struct SoundDeviceFormat {

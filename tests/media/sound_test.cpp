@@ -177,6 +177,15 @@ protected:
         return AsSamples(test::ReadFile(outputPath));
     }
 
+    // Until the device has taken some, but not half, of the sound.
+    void WaitUntilUnderway(const platform::Sound& sound)
+    {
+        for (int i = 0; i < 400 && platform::SoundPosition(sound) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_GT(platform::SoundPosition(sound), 0u);
+        ASSERT_LT(platform::SoundPosition(sound), sound.samples.size() / 2);
+    }
+
     void WaitUntilSilent(const platform::Sound& sound)
     {
         for (int i = 0; i < 400 && platform::SoundPlaying(sound); ++i)
@@ -247,9 +256,10 @@ TEST_F(SoundOutput, PlayWhilePlayingRestartsAtOnce)
     std::string error;
     ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
     platform::PlaySound(sound);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    WaitUntilUnderway(sound);
     ASSERT_TRUE(platform::SoundPlaying(sound));
     platform::PlaySound(sound);
+    EXPECT_EQ(platform::SoundPosition(sound), 0u);
     WaitUntilSilent(sound);
     // A head of the sound, then straight away the whole sound again from its first sample.
     const auto stretches = Stretches(Output(), ramp);
@@ -269,9 +279,10 @@ TEST_F(SoundOutput, StopSilencesAndTheNextPlayStartsAtTheBeginning)
     std::string error;
     ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
     platform::PlaySound(sound);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    WaitUntilUnderway(sound);
     platform::StopSound(sound);
     EXPECT_FALSE(platform::SoundPlaying(sound));
+    EXPECT_EQ(platform::SoundPosition(sound), 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     platform::PlaySound(sound);
     WaitUntilSilent(sound);
@@ -292,7 +303,7 @@ TEST_F(SoundOutput, ReleasingAPlayingSoundStopsIt)
         std::string error;
         ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
         platform::PlaySound(sound);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        WaitUntilUnderway(sound);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto stretches = Stretches(Output(), ramp);
