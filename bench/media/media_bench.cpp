@@ -194,11 +194,13 @@ void LoadToFirstFrame(benchmark::State& state, const std::string& path)
     host.resize(64, 48);
     host.show();
     double loadMs = 0;
+    int runs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         const ruru::platform::MoviePtr movie = ruru::platform::LoadMovie(path);
-        loadMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        loadMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        ++runs;
         ruru::platform::PlayMovie(*movie, &host);
         while (ruru::platform::MovieFramesShown(*movie) == 0 && clock.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
@@ -208,7 +210,7 @@ void LoadToFirstFrame(benchmark::State& state, const std::string& path)
         }
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
-    state.counters["load_ms"] = loadMs;
+    state.counters["load_ms"] = runs > 0 ? loadMs / runs : 0;
 }
 
 void BM_MovieFirstFrameAvi(benchmark::State& state)

@@ -8,13 +8,13 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -63,7 +63,6 @@ struct Movie {
     ~Movie()
     {
         QObject::disconnect(sink.get(), nullptr, nullptr, nullptr);
-        player->stop();
         delete view.data(); // QPointer: null when the host has already deleted it
     }
 };
@@ -75,17 +74,20 @@ void MovieDeleter::operator()(Movie* movie) const
 
 namespace {
 
-// Pumps Qt events (but no user input) until `done` or the time is up.
+// Runs Qt's event loop (without user input, which stays queued for the program's own
+// event wait) until `done` or the time is up; `done` is checked every few milliseconds.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start(5);
     while (!done()) {
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0)
+        if (clock.elapsed() >= timeoutMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
-                                        static_cast<int>(std::min<qint64>(left, 20)));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }
@@ -116,6 +118,15 @@ void OnFrame(Movie& movie, const QVideoFrame& frame)
         movie.view->ShowFrame(frame.toImage());
 }
 
+// Paused at the start rather than Qt's stop: the GStreamer backend's stop waits some
+// 300 ms for its pipeline, which the user would feel on every press of Stop. The seek
+// comes first because a seek just after a pause can wait as long for the pause to settle.
+void Rewind(Movie& movie)
+{
+    movie.player->setPosition(0);
+    movie.player->pause();
+}
+
 // Qt 6.4's GStreamer backend reports neither the frame rate nor the picture size before
 // playing, so the movie plays silently until its first frames arrive, then stops again.
 void ProbeFrames(Movie& movie, int timeoutMs)
@@ -131,7 +142,7 @@ void ProbeFrames(Movie& movie, int timeoutMs)
                    movie.player->mediaStatus() == QMediaPlayer::EndOfMedia;
         },
         timeoutMs);
-    movie.player->stop();
+    Rewind(movie);
 }
 
 void FindFrameRate(Movie& movie)
@@ -279,7 +290,9 @@ void ResumeMovie(Movie& movie)
 
 void StopMovie(Movie& movie)
 {
-    movie.player->stop(); // Qt returns to the start
+    if (movie.width == 0)
+        return;
+    Rewind(movie);
     movie.state = PlayState::Stopped;
 }
 
