@@ -23,6 +23,25 @@ platform::ListRow ToListRow(const Task& task)
     return row;
 }
 
+// The same cells as TaskRow, packed without a string per cell. A null filter keeps every task.
+platform::ListRows PackRows(const std::vector<Task>& tasks, const std::string* category)
+{
+    platform::ListRows rows;
+    if (category == nullptr)
+        rows.ends.reserve(tasks.size() * kRowColumns);
+    for (const Task& task : tasks) {
+        if (category != nullptr && task.category != *category)
+            continue;
+        rows.AddCell(task.text);
+        rows.AddCell(task.category);
+        rows.AddCell(task.priority);
+        rows.AddCell(task.notes);
+        rows.AddCell(CompletedText(task.completed));
+        rows.AddCell(task.externalFile);
+    }
+    return rows;
+}
+
 void SetCommandEnabled(AppContext& ctx, int number, bool enabled, bool hasToolButton)
 {
     if (platform::IsMenuItemEnabled(ctx.gui, kMainWindow, number) != enabled)
@@ -48,16 +67,11 @@ void RefreshTaskList(AppContext& ctx, int mode)
         if (row != -1 && task != nullptr)
             platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
     } else if (mode == kRefreshAllRows) {
-        std::vector<platform::ListRow> rows;
+        platform::ListRows rows;
         auto& tasks = ctx.doc.tasks;
         if (!tasks.Empty()) {
             const std::string filter = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
-            const bool all = filter == kAllCategories;
-            rows.reserve(all ? tasks.Count() : 0);
-            for (const Task& task : tasks.items) {
-                if (all || task.category == filter)
-                    rows.push_back(ToListRow(task));
-            }
+            rows = PackRows(tasks.items, filter == kAllCategories ? nullptr : &filter);
             tasks.Traversed();
         }
         platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
@@ -131,11 +145,7 @@ void ShowDocument(AppContext& ctx)
     auto& gui = ctx.gui;
     FillCategoryBox(ctx);
 
-    std::vector<platform::ListRow> rows;
-    rows.reserve(ctx.doc.tasks.Count());
-    for (const Task& task : ctx.doc.tasks.items)
-        rows.push_back(ToListRow(task));
-    platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
+    platform::SetListRows(gui, kMainWindow, kTaskList, PackRows(ctx.doc.tasks.items, nullptr));
 }
 
 void AppendTaskRow(AppContext& ctx, const Task& task)

@@ -38,7 +38,7 @@ std::string FoldCase(std::string_view text)
 
 TaskRowTexts TaskRow(const Task& task)
 {
-    return {task.text, task.category, task.priority, task.notes, task.completed == 1 ? "Yes" : "No",
+    return {task.text,        task.category, task.priority, task.notes, CompletedText(task.completed),
             task.externalFile};
 }
 

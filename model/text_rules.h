@@ -21,10 +21,17 @@ std::int8_t LowByte(std::int32_t value);
 // Bytes 0x41..0x5A and 0xC0..0xDF increased by 0x20; all others unchanged.
 constexpr unsigned char FoldByte(unsigned char byte)
 {
-    return ((byte >= 0x41 && byte <= 0x5A) || (byte >= 0xC0 && byte <= 0xDF)) ? static_cast<unsigned char>(byte + 0x20)
-                                                                                : byte;
+    return ((byte >= 0x41 && byte <= 0x5A) || (byte >= 0xC0 && byte <= 0xDF))
+               ? static_cast<unsigned char>(byte + 0x20)
+               : byte;
 }
 std::string FoldCase(std::string_view text);
+
+// The "Completed" column: "Yes" only for completed == 1.
+constexpr const char* CompletedText(std::int8_t completed)
+{
+    return completed == 1 ? "Yes" : "No";
+}
 
 inline constexpr int kRowColumns = 6; // Task, Category, Priority, Notes, Completed, External File
 using TaskRowTexts = std::array<std::string, kRowColumns>;

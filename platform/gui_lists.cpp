@@ -108,11 +108,21 @@ void AppendListRow(Gui& gui, int window, int control, ListRow row)
 {
     if (ListViewModel* model = ModelOf(gui, window, control)) {
         QuietScope quiet(gui);
-        model->Append(std::move(row));
+        model->Append(row);
     }
 }
 
-void SetListRows(Gui& gui, int window, int control, std::vector<ListRow> rows)
+ListRows PackListRows(const std::vector<ListRow>& rows, std::size_t columns)
+{
+    ListRows packed;
+    for (const ListRow& row : rows) {
+        for (std::size_t column = 0; column < columns; ++column)
+            packed.AddCell(column < row.size() ? std::string_view(row[column]) : std::string_view());
+    }
+    return packed;
+}
+
+void SetListRows(Gui& gui, int window, int control, ListRows rows)
 {
     if (ListViewModel* model = ModelOf(gui, window, control)) {
         QuietScope quiet(gui);
@@ -124,7 +134,7 @@ void SetListRow(Gui& gui, int window, int control, int row, ListRow texts)
 {
     if (ListViewModel* model = ModelOf(gui, window, control)) {
         QuietScope quiet(gui);
-        model->SetRow(row, std::move(texts));
+        model->SetRow(row, texts);
     }
 }
 
@@ -137,7 +147,7 @@ int ListRowCount(const Gui& gui, int window, int control)
 std::string ListCellText(const Gui& gui, int window, int control, int row, int column)
 {
     const ListViewModel* model = ModelOf(gui, window, control);
-    return model == nullptr ? std::string() : model->Cell(row, column);
+    return model == nullptr ? std::string() : std::string(model->Cell(row, column));
 }
 
 int CurrentListRow(const Gui& gui, int window, int control)

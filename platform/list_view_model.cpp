@@ -1,13 +1,10 @@
-// Rows keep their bytes; data() decodes on demand, so only visible cells ever become QStrings.
 #include "platform/list_view_model.h"
 
 #include "platform/qt_text.h"
 
-namespace ruru::platform {
+#include <algorithm>
 
-namespace {
-const std::string kNoText;
-}
+namespace ruru::platform {
 
 ListViewModel::ListViewModel(std::vector<ListColumn> listColumns, QObject* parent)
     : QAbstractTableModel(parent), columns(std::move(listColumns))
@@ -16,7 +13,7 @@ ListViewModel::ListViewModel(std::vector<ListColumn> listColumns, QObject* paren
 
 int ListViewModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    return parent.isValid() ? 0 : RowCount();
 }
 
 int ListViewModel::columnCount(const QModelIndex& parent) const
@@ -48,46 +45,102 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
 
 void ListViewModel::Clear()
 {
-    if (rows.empty())
+    if (rowFirstCell.empty())
         return;
     beginResetModel();
-    rows.clear();
+    bytes = std::string();
+    ends = std::vector<std::size_t>();
+    rowFirstCell = std::vector<std::size_t>();
+    garbageBytes = 0;
     endResetModel();
 }
 
-void ListViewModel::Append(ListRow row)
+void ListViewModel::AppendCells(const ListRow& texts)
 {
-    const int at = static_cast<int>(rows.size());
+    rowFirstCell.push_back(ends.size());
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (column < texts.size())
+            bytes.append(texts[column]);
+        ends.push_back(bytes.size());
+    }
+}
+
+void ListViewModel::Append(const ListRow& row)
+{
+    const int at = RowCount();
     beginInsertRows(QModelIndex(), at, at);
-    rows.push_back(std::move(row));
+    AppendCells(row);
     endInsertRows();
 }
 
-void ListViewModel::SetRows(std::vector<ListRow> newRows)
+void ListViewModel::SetRows(ListRows rows)
 {
     beginResetModel();
-    rows = std::move(newRows);
+    const std::size_t width = columns.size();
+    rowFirstCell.clear();
+    garbageBytes = 0;
+    if (width == 0) {
+        bytes.clear();
+        ends.clear();
+    } else {
+        bytes = std::move(rows.bytes);
+        ends = std::move(rows.ends);
+        ends.resize(ends.size() - ends.size() % width); // a cut-off last row is not a row
+        rowFirstCell.resize(ends.size() / width);
+        for (std::size_t row = 0; row < rowFirstCell.size(); ++row)
+            rowFirstCell[row] = row * width;
+    }
     endResetModel();
 }
 
-bool ListViewModel::SetRow(int row, ListRow texts)
+bool ListViewModel::SetRow(int row, const ListRow& texts)
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()))
+    if (row < 0 || row >= RowCount())
         return false;
-    rows[static_cast<std::size_t>(row)] = std::move(texts);
+    const auto at = static_cast<std::size_t>(row);
+    const std::size_t first = rowFirstCell[at];
+    const std::size_t start = first == 0 ? 0 : ends[first - 1];
+    garbageBytes += (columns.empty() ? start : ends[first + columns.size() - 1]) - start;
+    AppendCells(texts);
+    rowFirstCell[at] = rowFirstCell.back();
+    rowFirstCell.pop_back();
+    CompactIfWasteful();
     const int lastColumn = std::max(0, static_cast<int>(columns.size()) - 1);
     Q_EMIT dataChanged(index(row, 0), index(row, lastColumn));
     return true;
 }
 
-const std::string& ListViewModel::Cell(int row, int column) const
+void ListViewModel::CompactIfWasteful()
 {
-    if (row < 0 || row >= static_cast<int>(rows.size()) || column < 0)
-        return kNoText;
-    const ListRow& texts = rows[static_cast<std::size_t>(row)];
-    if (column >= static_cast<int>(texts.size()))
-        return kNoText;
-    return texts[static_cast<std::size_t>(column)];
+    constexpr std::size_t kSlack = std::size_t{1} << 20;
+    if (garbageBytes <= kSlack || garbageBytes <= bytes.size() / 2)
+        return;
+    std::string packedBytes;
+    std::vector<std::size_t> packedEnds;
+    packedBytes.reserve(bytes.size() - garbageBytes);
+    packedEnds.reserve(rowFirstCell.size() * columns.size());
+    for (std::size_t& first : rowFirstCell) {
+        const std::size_t newFirst = packedEnds.size();
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const std::size_t cell = first + column;
+            const std::size_t start = cell == 0 ? 0 : ends[cell - 1];
+            packedBytes.append(bytes, start, ends[cell] - start);
+            packedEnds.push_back(packedBytes.size());
+        }
+        first = newFirst;
+    }
+    bytes = std::move(packedBytes);
+    ends = std::move(packedEnds);
+    garbageBytes = 0;
+}
+
+std::string_view ListViewModel::Cell(int row, int column) const
+{
+    if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(columns.size()))
+        return {};
+    const std::size_t cell = rowFirstCell[static_cast<std::size_t>(row)] + static_cast<std::size_t>(column);
+    const std::size_t start = cell == 0 ? 0 : ends[cell - 1];
+    return std::string_view(bytes).substr(start, ends[cell] - start);
 }
 
 } // namespace ruru::platform

@@ -33,14 +33,14 @@ const std::vector<ListColumn> kColumns = {{"Task", 150},  {"Category", 100}, {"P
 
 void BM_SetListRows(benchmark::State& state, Gui* gui)
 {
-    const std::vector<ListRow> source = MakeRows();
+    const ListRows source = PackListRows(MakeRows(), kColumns.size());
     OpenWindow(*gui, 0, "bench", {800, 600}, WindowFrame{}, Placement::CentreOnScreen);
     CreateListView(*gui, 0, 0, {0, 52, 800, 508}, kColumns);
     for (auto _ : state) {
         // Both fills start from the same finished rows (building them is the caller's cost)
         // and an empty view (clearing is left out on both sides).
         state.PauseTiming();
-        std::vector<ListRow> rows = source;
+        ListRows rows = source;
         ClearListRows(*gui, 0, 0);
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -55,13 +55,13 @@ void BM_SetListRows(benchmark::State& state, Gui* gui)
 // What a rebuild of the task list costs the program: the old rows are released inside the call.
 void BM_ReplaceListRows(benchmark::State& state, Gui* gui)
 {
-    const std::vector<ListRow> source = MakeRows();
+    const ListRows source = PackListRows(MakeRows(), kColumns.size());
     OpenWindow(*gui, 0, "bench", {800, 600}, WindowFrame{}, Placement::CentreOnScreen);
     CreateListView(*gui, 0, 0, {0, 52, 800, 508}, kColumns);
     SetListRows(*gui, 0, 0, source);
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<ListRow> rows = source;
+        ListRows rows = source;
         state.ResumeTiming();
         SetListRows(*gui, 0, 0, std::move(rows));
         QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // The list view under the category filter, the status line and its enable rules, the
 // commands the loop runs itself, and the look-up of the task behind a row.
 #include "app/task_list_view.h"
+#include "model/text_rules.h"
 #include "tests/app/app_fixture.h"
 
 namespace ruru::testing {
@@ -63,7 +64,8 @@ TEST_F(LoadedList, ChoosingTheShownCategoryDoesNotRebuild)
 {
     Run({file}, {ChooseCategory(2), ps::Check([&] {
                      // Rows changed behind the filter's back stay as they are until a real change.
-                     platform::SetListRows(*gui, kMainWindow, kTaskList, {{"marker"}});
+                     platform::SetListRows(*gui, kMainWindow, kTaskList,
+                                           platform::PackListRows({{"marker"}}, ruru::kRowColumns));
                  }),
                  ChooseCategory(2),
                  ps::Check([&] { EXPECT_EQ(RowTexts(), std::vector<std::string>{"marker"}); }), ExitClean()});

@@ -46,10 +46,13 @@ TEST_F(ListViewTest, ColumnsAsCreatedAndHeaderClicksIgnored)
 
 TEST_F(ListViewTest, HundredThousandRowsInOneCallKeepTheirBytes)
 {
-    std::vector<ListRow> rows;
-    rows.reserve(100000);
-    for (int i = 0; i < 100000; ++i)
-        rows.push_back({"task " + std::to_string(i), "\xE9t\xE9", "5", "note", "Yes", "/tmp/x"});
+    ListRows rows;
+    for (int i = 0; i < 100000; ++i) {
+        for (const std::string& cell :
+             {"task " + std::to_string(i), std::string("\xE9t\xE9"), std::string("5"), std::string("note"),
+              std::string("Yes"), std::string("/tmp/x")})
+            rows.AddCell(cell);
+    }
     SetListRows(*gui, 0, 0, std::move(rows));
 
     EXPECT_EQ(ListRowCount(*gui, 0, 0), 100000);
@@ -85,7 +88,7 @@ TEST_F(ListViewTest, CurrentRowRules)
     EXPECT_EQ(ListCellText(*gui, 0, 0, 3, 0), "rewritten");
     EXPECT_EQ(ListCellText(*gui, 0, 0, 3, 2), "") << "columns not given are empty";
     EXPECT_EQ(CurrentListRow(*gui, 0, 0), 3);
-    SetListRows(*gui, 0, 0, {{"a"}, {"b"}});
+    SetListRows(*gui, 0, 0, PackListRows({{"a"}, {"b"}}, 6));
     EXPECT_EQ(CurrentListRow(*gui, 0, 0), -1) << "a rebuild leaves no row current";
     SetCurrentListRow(*gui, 0, 0, 1);
     ClearListRows(*gui, 0, 0);
