@@ -89,10 +89,11 @@ Stage ReadHeader(JpegReader& reader, PictureSource& source)
     jpeg_create_decompress(&reader.info);
     reader.created = true;
     reader.info.progress = &reader.progress;
-    if (source.file != nullptr)
+    if (source.file != nullptr) {
         jpeg_stdio_src(&reader.info, source.file);
-    else
+    } else {
         jpeg_mem_src(&reader.info, source.memory.data(), static_cast<unsigned long>(source.memory.size()));
+    }
     jpeg_read_header(&reader.info, TRUE);
     return Stage::HeaderRead;
 }
@@ -101,11 +102,12 @@ Stage ReadPixels(JpegReader& reader, Image& out, bool cmyk)
 {
     if (setjmp(reader.errors.jump))
         return Stage::Failed;
-    if (cmyk)
+    if (cmyk) {
         reader.info.out_color_space = JCS_CMYK;
-    else
+    } else {
         reader.info.out_color_space =
             std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    }
     jpeg_start_decompress(&reader.info);
     if (reader.info.output_width != static_cast<JDIMENSION>(out.width) ||
         reader.info.output_height != static_cast<JDIMENSION>(out.height) ||
@@ -123,9 +125,10 @@ Stage ReadPixels(JpegReader& reader, Image& out, bool cmyk)
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = reinterpret_cast<JSAMPROW>(out.pixels.data() + std::size_t{first + i} * out.width);
         const JDIMENSION got = jpeg_read_scanlines(&reader.info, rows, count);
-        if (cmyk)
+        if (cmyk) {
             for (JDIMENSION i = 0; i < got; ++i)
                 CmykRowToArgb(reinterpret_cast<std::uint32_t*>(rows[i]), reader.info.output_width);
+        }
     }
     jpeg_finish_decompress(&reader.info);
     return Stage::Done;

@@ -134,9 +134,10 @@ void ProbeFrames(Movie& movie, int timeoutMs)
     movie.player->play();
     WaitFor(
         [&] {
-            if (movie.firstSize.isEmpty())
+            if (movie.firstSize.isEmpty()) {
                 return movie.player->mediaStatus() == QMediaPlayer::EndOfMedia ||
                        movie.player->error() != QMediaPlayer::NoError;
+            }
             // One frame whose end time is known is enough; else the second frame's start.
             return (movie.firstEnd > movie.firstStart && movie.firstStart >= 0) || movie.secondStart >= 0 ||
                    movie.player->mediaStatus() == QMediaPlayer::EndOfMedia;

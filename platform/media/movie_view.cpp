@@ -19,10 +19,11 @@ void MovieView::ShowFrame(QImage frame)
 void MovieView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (currentFrame.isNull())
+    if (currentFrame.isNull()) {
         painter.fillRect(rect(), Qt::black);
-    else
+    } else {
         painter.drawImage(rect(), currentFrame);
+    }
 }
 
 } // namespace ruru::platform

@@ -124,10 +124,11 @@ std::size_t ReadSource(PictureSource& source, void* target, std::size_t count)
     const auto taken =
         static_cast<std::size_t>(std::min<std::uint64_t>(count, source.size - source.position));
     std::size_t got = taken;
-    if (source.file != nullptr)
+    if (source.file != nullptr) {
         got = std::fread(target, 1, taken, source.file);
-    else
+    } else {
         std::memcpy(target, source.memory.data() + source.position, taken);
+    }
     source.position += got;
     return got;
 }

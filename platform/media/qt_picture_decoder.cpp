@@ -64,9 +64,10 @@ bool DecodeWithQt(std::span<const std::uint8_t> data, const char* format, const 
     if (!AllocatePixels(image.width(), image.height(), limits, out, error))
         return false;
     const auto rowBytes = static_cast<std::size_t>(image.width()) * 4;
-    for (int y = 0; y < image.height(); ++y)
+    for (int y = 0; y < image.height(); ++y) {
         std::memcpy(out.pixels.data() + static_cast<std::size_t>(y) * image.width(), image.constScanLine(y),
                     rowBytes);
+    }
     return true;
 }
 

@@ -160,10 +160,11 @@ int OggSeek(void* handle, ogg_int64_t offset, int whence)
     auto* source = static_cast<OggSource*>(handle);
     const auto size = static_cast<ogg_int64_t>(source->data.size());
     ogg_int64_t base = 0;
-    if (whence == SEEK_CUR)
+    if (whence == SEEK_CUR) {
         base = static_cast<ogg_int64_t>(source->position);
-    else if (whence == SEEK_END)
+    } else if (whence == SEEK_END) {
         base = size;
+    }
     if (offset > size || offset < -size || base + offset < 0 || base + offset > size)
         return -1;
     source->position = static_cast<std::size_t>(base + offset);

@@ -38,12 +38,13 @@ toff_t TiffSeek(thandle_t handle, toff_t offset, int whence)
 {
     PictureSource& bytes = SourceOf(handle).bytes;
     toff_t base = 0;
-    if (whence == SEEK_CUR)
+    if (whence == SEEK_CUR) {
         base = bytes.position;
-    else if (whence == SEEK_END)
+    } else if (whence == SEEK_END) {
         base = bytes.size;
-    else if (whence != SEEK_SET)
+    } else if (whence != SEEK_SET) {
         return static_cast<toff_t>(-1);
+    }
     // Offsets are unsigned: a backward seek arrives as a wrapped value.
     const toff_t target = base + offset;
     if (!SeekSource(bytes, target))
