@@ -11,7 +11,7 @@
 namespace ruru::bench {
 namespace {
 
-void SortTasksBench(benchmark::State& state, TextKind kind)
+void SortTasksBench(benchmark::State& state, TextKind kind, int direction = kSortAscending)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     const RuruDocument source = MakeDocument(MakeTexts(kind, count));
@@ -20,7 +20,7 @@ void SortTasksBench(benchmark::State& state, TextKind kind)
         state.PauseTiming();
         doc.tasks.items = source.tasks.items;
         state.ResumeTiming();
-        SortTasks(doc, kSortAscending);
+        SortTasks(doc, direction);
         benchmark::DoNotOptimize(doc.tasks.items.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
@@ -41,20 +41,6 @@ void StdSortFoldedBench(benchmark::State& state, TextKind kind)
         benchmark::DoNotOptimize(keys.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
-}
-
-void SortTasksDescendingBench(benchmark::State& state, TextKind kind)
-{
-    const auto count = static_cast<std::size_t>(state.range(0));
-    const RuruDocument source = MakeDocument(MakeTexts(kind, count));
-    RuruDocument doc;
-    for (auto _ : state) {
-        state.PauseTiming();
-        doc.tasks.items = source.tasks.items;
-        state.ResumeTiming();
-        SortTasks(doc, kSortDescending);
-        benchmark::DoNotOptimize(doc.tasks.items.data());
-    }
 }
 
 // The quicksort simulation alone, on ranks: shows the cost of the order without the texts.
@@ -91,7 +77,7 @@ BENCHMARK_CAPTURE(SortTasksBench, TenDistinct, TextKind::TenDistinct)
 BENCHMARK_CAPTURE(StdSortFoldedBench, TenDistinct, TextKind::TenDistinct)
     ->Arg(kMillion)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortTasksDescendingBench, TenDistinct, TextKind::TenDistinct)
+BENCHMARK_CAPTURE(SortTasksBench, TenDistinctDescending, TextKind::TenDistinct, kSortDescending)
     ->Arg(kMillion)
     ->Unit(benchmark::kMillisecond);
 

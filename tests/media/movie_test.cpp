@@ -2,6 +2,7 @@
 // played into an offscreen widget. Waits poll the status with a deadline; no assertion
 // depends on how fast the machine is beyond "a few hundred milliseconds".
 #include "platform/media/movie.h"
+#include "tests/media/event_pump.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,23 +31,8 @@ const std::string kFixtures = RURU_MEDIA_FIXTURES;
 const std::string kAvi = kFixtures + "/clip_mjpeg.avi";
 const std::string kMpeg = kFixtures + "/clip_mpeg1.mpg";
 
-// Pumps events until `done` or `timeoutMs`; returns whether `done` became true.
-bool Pump(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-void PumpFor(int ms)
-{
-    Pump([] { return false; }, ms);
-}
+using test::Pump;
+using test::PumpFor;
 
 class MovieTest : public ::testing::Test {
 protected:

@@ -2,10 +2,8 @@
 // does not exist plays nothing.
 #include "platform/gui.h"
 #include "platform/movie_window.h"
+#include "tests/media/event_pump.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -22,18 +20,6 @@ namespace {
 
 const std::string kClip = std::string(RURU_MEDIA_FIXTURES) + "/clip_mjpeg.avi";
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
 TEST(MovieWindowTest, MoviePlaysInANumberedWindow)
 {
     int argc = 1;
@@ -49,7 +35,7 @@ TEST(MovieWindowTest, MoviePlaysInANumberedWindow)
     ASSERT_TRUE(OpenWindow(*gui, 8, "player", inner, WindowFrame{}, Placement::CentreOnScreen));
     ASSERT_TRUE(PlayMovieInWindow(*gui, *movie, 8));
     PlaceMovie(*movie, 0, 25, MovieWidth(*movie), MovieHeight(*movie));
-    EXPECT_TRUE(PumpUntil([&] { return MovieFramesShown(*movie) > 0; }, 5000))
+    EXPECT_TRUE(test::Pump([&] { return MovieFramesShown(*movie) > 0; }, 5000))
         << "no frame reached the window";
     EXPECT_NE(MovieStatus(*movie), -1) << "playing, not paused";
     movie.reset();
