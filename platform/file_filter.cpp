@@ -22,7 +22,7 @@ std::vector<std::string> Split(std::string_view text, char separator)
     }
 }
 
-std::string Trim(std::string text)
+std::string Trim(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos)

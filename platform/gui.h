@@ -175,12 +175,12 @@ struct ListRows {
     }
 };
 void ClearListRows(Gui& gui, int window, int control);
-void AppendListRow(Gui& gui, int window, int control, ListRow row);
+void AppendListRow(Gui& gui, int window, int control, const ListRow& row);
 // Packs rows of texts, each cut or padded with empty texts to `columns` cells.
 ListRows PackListRows(const std::vector<ListRow>& rows, std::size_t columns);
 // rows holds whole rows of as many cells as the list has columns.
 void SetListRows(Gui& gui, int window, int control, ListRows rows);
-void SetListRow(Gui& gui, int window, int control, int row, ListRow texts);
+void SetListRow(Gui& gui, int window, int control, int row, const ListRow& texts);
 int ListRowCount(const Gui& gui, int window, int control);
 std::string ListCellText(const Gui& gui, int window, int control, int row, int column);
 int CurrentListRow(const Gui& gui, int window, int control);        // -1: none

@@ -104,7 +104,7 @@ void ClearListRows(Gui& gui, int window, int control)
     }
 }
 
-void AppendListRow(Gui& gui, int window, int control, ListRow row)
+void AppendListRow(Gui& gui, int window, int control, const ListRow& row)
 {
     if (ListViewModel* model = ModelOf(gui, window, control)) {
         QuietScope quiet(gui);
@@ -130,7 +130,7 @@ void SetListRows(Gui& gui, int window, int control, ListRows rows)
     }
 }
 
-void SetListRow(Gui& gui, int window, int control, int row, ListRow texts)
+void SetListRow(Gui& gui, int window, int control, int row, const ListRow& texts)
 {
     if (ListViewModel* model = ModelOf(gui, window, control)) {
         QuietScope quiet(gui);

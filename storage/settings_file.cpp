@@ -65,7 +65,7 @@ SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder
     FileInput input;
     if (!OpenInput(ResolvePath(programFolder, kSettingsFile), MissingFile::Create, input).ok)
         return SettingsStatus::CannotOpen;
-    LineReader reader = MakeFileLineReader(input, 64 * 1024);
+    LineReader reader = MakeFileLineReader(input, std::size_t{64} * 1024);
     Settings read = settings;
     if (!ParseSettings(reader, read))
         return SettingsStatus::CannotOpen;

@@ -48,7 +48,8 @@ template <typename T> void AdviseLargePages(std::vector<T>& items)
     const std::uintptr_t alignedBegin = (begin + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t alignedEnd = end & ~(kLargePage - 1);
     if (alignedEnd > alignedBegin)
-        ::madvise(reinterpret_cast<void*>(alignedBegin), alignedEnd - alignedBegin, MADV_HUGEPAGE);
+        ::madvise(reinterpret_cast<void*>(alignedBegin), // NOLINT(performance-no-int-to-ptr)
+                  alignedEnd - alignedBegin, MADV_HUGEPAGE);
 #else
     (void)items;
 #endif

@@ -74,8 +74,8 @@ void CmykRowToArgb(std::uint32_t* row, JDIMENSION width)
 {
     auto* bytes = reinterpret_cast<const std::uint8_t*>(row);
     for (JDIMENSION x = 0; x < width; ++x) {
-        const std::uint32_t c = bytes[4 * x], m = bytes[4 * x + 1], y = bytes[4 * x + 2],
-                            k = bytes[4 * x + 3];
+        const std::size_t at = std::size_t{4} * x;
+        const std::uint32_t c = bytes[at], m = bytes[at + 1], y = bytes[at + 2], k = bytes[at + 3];
         row[x] = Argb(0xFF, c * k / 255, m * k / 255, y * k / 255);
     }
 }
