@@ -1,4 +1,6 @@
 // Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
+#include "tests/storage/temp_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,25 +12,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ruru::test::ReadBytes;
 
 struct RunResult {
     int code = -1;
     std::string out;
     std::string err;
 };
-
-std::string ReadBytes(const fs::path& file)
-{
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error)
-        return {};
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::ifstream in(file, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
-}
 
 std::string Quoted(const std::string& text)
 {
