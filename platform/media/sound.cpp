@@ -16,7 +16,7 @@ namespace ruru::platform {
 
 struct SoundMixer {
     SDL_AudioDeviceID device = 0; // 0 once the system has closed it
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec obtained{};
     // Read by the callback:
     const Sound* playing = nullptr;
     const std::uint8_t* data = nullptr;
@@ -38,7 +38,7 @@ void Mix(void* userData, Uint8* stream, int length)
         if (mixer->position == mixer->size)
             mixer->playing = nullptr; // played once; the sound never loops
     }
-    std::memset(stream + copied, mixer->spec.silence, wanted - copied);
+    std::memset(stream + copied, mixer->obtained.silence, wanted - copied);
 }
 
 // Runs `change` on the mixer with the callback held off.
@@ -83,7 +83,7 @@ bool StartSoundSystem(SoundSystem& system, std::string& error)
     wanted.samples = 1024;
     wanted.callback = Mix;
     wanted.userdata = mixer.get();
-    mixer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &mixer->spec,
+    mixer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &mixer->obtained,
                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (mixer->device == 0) {
         error = std::string("no sound output: ") + SDL_GetError();
@@ -99,7 +99,7 @@ SoundDeviceFormat DeviceFormat(const SoundSystem& system)
 {
     if (system.mixer == nullptr)
         return {};
-    return {system.mixer->spec.freq, system.mixer->spec.channels, system.mixer->spec.format};
+    return {system.mixer->obtained.freq, system.mixer->obtained.channels, system.mixer->obtained.format};
 }
 
 Sound::~Sound()
@@ -128,9 +128,9 @@ bool LoadSound(SoundSystem& system, const std::string& path, Sound& sound, std::
         return false;
     }
     SoundFormat target;
-    target.rate = system.mixer->spec.freq;
-    target.channels = system.mixer->spec.channels;
-    target.format = system.mixer->spec.format;
+    target.rate = system.mixer->obtained.freq;
+    target.channels = system.mixer->obtained.channels;
+    target.format = system.mixer->obtained.format;
     if (!DecodeSound(bytes, target, sound.samples, error))
         return false;
     sound.mixer = system.mixer;

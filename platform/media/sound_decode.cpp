@@ -124,19 +124,20 @@ bool DecodeWav(std::span<const std::uint8_t> whole, const SoundFormat& target,
         return false;
     }
     SDL_RWops* source = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &spec, &raw, &length) == nullptr) {
+    if (source == nullptr || SDL_LoadWAV_RW(source, 1, &wavFormat, &raw, &length) == nullptr) {
         error = std::string("WAV: ") + SDL_GetError();
         return false;
     }
     const std::unique_ptr<Uint8, WavDeleter> pcm(raw);
-    if (spec.channels == 0 || spec.freq <= 0) {
+    if (wavFormat.channels == 0 || wavFormat.freq <= 0) {
         error = "WAV: no channels";
         return false;
     }
-    return Convert(spec.format, spec.channels, spec.freq, pcm.get(), length, target, samples, error);
+    return Convert(wavFormat.format, wavFormat.channels, wavFormat.freq, pcm.get(), length, target, samples,
+                   error);
 }
 
 struct OggSource {

@@ -34,7 +34,7 @@ RuruDocument DocumentOf(const std::vector<Entry>& entries)
 TEST(CalculateProjectCompletion, ReportTexts)
 {
     const std::vector<CompletionCase> cases = {
-        {"spec example",
+        {"three tasks, two completed",
          {{"1", 1}, {"3", 0}, {"4", 1}},
          "Project is 62.50 percent completed.\nYou have completed 5 priority points of total 8."},
         {"one third",
