@@ -5,6 +5,7 @@
 #include "platform/gui_widgets.h"
 
 #include <QMenu>
+#include <utility>
 
 namespace ruru::platform {
 
@@ -110,13 +111,8 @@ const WindowRecord* FindWindow(const Gui& gui, int window)
 
 ControlRecord* FindControl(Gui& gui, int window, int control)
 {
-    WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return nullptr;
-    const auto found = record->controls.find(control);
-    if (found == record->controls.end() || found->second.widget.isNull())
-        return nullptr;
-    return &found->second;
+    // One look-up for both: the records themselves are not const, only the access path.
+    return const_cast<ControlRecord*>(FindControl(std::as_const(gui), window, control));
 }
 
 const ControlRecord* FindControl(const Gui& gui, int window, int control)

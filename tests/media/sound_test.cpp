@@ -194,6 +194,17 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(60)); // one more buffer of silence
     }
 
+    // Writes `ramp` as a stereo 44.1 kHz WAV and loads it for playing.
+    bool LoadRamp(const std::vector<std::int16_t>& ramp, platform::Sound& sound)
+    {
+        std::string error;
+        if (!test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)))
+            return false;
+        const bool loaded = platform::LoadSound(*system, soundPath, sound, error);
+        EXPECT_TRUE(loaded) << error;
+        return loaded;
+    }
+
     std::string outputPath;
     std::string soundPath;
     std::optional<platform::SoundSystem> system;
@@ -235,10 +246,8 @@ std::vector<Stretch> Stretches(const std::vector<std::int16_t>& output,
 TEST_F(SoundOutput, PlaysOnceFromTheStartThenStaysSilent)
 {
     const auto ramp = Ramp(11025); // a quarter of a second
-    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
     platform::Sound sound;
-    std::string error;
-    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    ASSERT_TRUE(LoadRamp(ramp, sound));
     platform::PlaySound(sound);
     EXPECT_TRUE(platform::SoundPlaying(sound));
     WaitUntilSilent(sound);
@@ -251,10 +260,8 @@ TEST_F(SoundOutput, PlaysOnceFromTheStartThenStaysSilent)
 TEST_F(SoundOutput, PlayWhilePlayingRestartsAtOnce)
 {
     const auto ramp = Ramp(22050);
-    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
     platform::Sound sound;
-    std::string error;
-    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    ASSERT_TRUE(LoadRamp(ramp, sound));
     platform::PlaySound(sound);
     WaitUntilUnderway(sound);
     ASSERT_TRUE(platform::SoundPlaying(sound));
@@ -274,10 +281,8 @@ TEST_F(SoundOutput, PlayWhilePlayingRestartsAtOnce)
 TEST_F(SoundOutput, StopSilencesAndTheNextPlayStartsAtTheBeginning)
 {
     const auto ramp = Ramp(22050);
-    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
     platform::Sound sound;
-    std::string error;
-    ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+    ASSERT_TRUE(LoadRamp(ramp, sound));
     platform::PlaySound(sound);
     WaitUntilUnderway(sound);
     platform::StopSound(sound);
@@ -297,11 +302,9 @@ TEST_F(SoundOutput, StopSilencesAndTheNextPlayStartsAtTheBeginning)
 TEST_F(SoundOutput, ReleasingAPlayingSoundStopsIt)
 {
     const auto ramp = Ramp(44100);
-    ASSERT_TRUE(test::WriteFile(soundPath, test::WriteWav(ramp, 2, 44100)));
     {
         platform::Sound sound;
-        std::string error;
-        ASSERT_TRUE(platform::LoadSound(*system, soundPath, sound, error)) << error;
+        ASSERT_TRUE(LoadRamp(ramp, sound));
         platform::PlaySound(sound);
         WaitUntilUnderway(sound);
     }
