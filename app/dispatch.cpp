@@ -17,8 +17,7 @@ namespace {
 
 void SetAllCompleted(AppContext& ctx, std::int8_t completed)
 {
-    for (Task& task : ctx.doc.tasks.items)
-        task.completed = completed;
+    ctx.doc.tasks.EditEach([completed](Task& task) { task.completed = completed; });
     ctx.doc.tasks.Traversed();
     ctx.doc.modified = 1;
     RefreshTaskList(ctx, kRefreshAllRows);

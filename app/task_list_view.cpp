@@ -71,7 +71,7 @@ void RefreshTaskList(AppContext& ctx, int mode)
         auto& tasks = ctx.doc.tasks;
         if (!tasks.Empty()) {
             const std::string filter = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
-            rows = PackRows(tasks.items, filter == kAllCategories ? nullptr : &filter);
+            rows = PackRows(tasks.Items(), filter == kAllCategories ? nullptr : &filter);
             tasks.Traversed();
         }
         platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
@@ -145,7 +145,7 @@ void ShowDocument(AppContext& ctx)
     auto& gui = ctx.gui;
     FillCategoryBox(ctx);
 
-    platform::SetListRows(gui, kMainWindow, kTaskList, PackRows(ctx.doc.tasks.items, nullptr));
+    platform::SetListRows(gui, kMainWindow, kTaskList, PackRows(ctx.doc.tasks.Items(), nullptr));
 }
 
 void AppendTaskRow(AppContext& ctx, const Task& task)

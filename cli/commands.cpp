@@ -60,7 +60,7 @@ int RowsCommand(const CliContext& context, const std::string& file, const std::s
         return kExitFileError;
     const bool all = category == kAllCategories;
     std::string line;
-    for (const Task& task : doc.tasks.items) {
+    for (const Task& task : doc.tasks.Items()) {
         if (!all && task.category != category)
             continue;
         const TaskRowTexts row = TaskRow(task);

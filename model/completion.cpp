@@ -1,21 +1,51 @@
-// The sums are kept in single precision on purpose: the points the user sees are those of
-// the original program, rounding included, once a project is large enough to round.
+// The sums are kept in single precision on purpose: a project large enough to round shows
+// the same points it always has.
 #include "model/completion.h"
-
-#include "model/text_rules.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace ruru {
 
-std::int32_t TaskPoints(std::string_view priority)
+namespace {
+
+struct PointSums {
+    float completed = 0;
+    float total = 0;
+};
+
+// Single-precision sums in list order. While every partial sum is a whole number of at most
+// 2^24 in size, float addition is exact in any order, so whole-number sums give the same
+// floats with a loop the compiler can vectorise; only larger projects pay for the
+// sequential float chain.
+PointSums SumPoints(std::span<const std::int32_t> points, std::span<const std::int8_t> completed)
 {
-    if (priority.empty() || priority == "-")
-        return 2;
-    return ParseNumber(priority);
+    constexpr std::int64_t kExactInFloat = std::int64_t{1} << 24;
+    std::int64_t total = 0;
+    std::int64_t done = 0;
+    std::int64_t magnitude = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const std::int64_t value = points[i];
+        total += value;
+        magnitude += value < 0 ? -value : value;
+        // A mask, not a branch: completed flags follow no pattern the processor could predict.
+        done += value & -static_cast<std::int64_t>(completed[i] != 0);
+    }
+    if (magnitude <= kExactInFloat)
+        return {static_cast<float>(done), static_cast<float>(total)};
+    PointSums sums;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto value = static_cast<float>(points[i]);
+        sums.total += value;
+        if (completed[i] != 0)
+            sums.completed += value;
+    }
+    return sums;
 }
+
+} // namespace
 
 CompletionReport CalculateProjectCompletion(const RuruDocument& doc)
 {
@@ -26,14 +56,7 @@ CompletionReport CalculateProjectCompletion(const RuruDocument& doc)
         return report;
     }
     report.hasTasks = true;
-    float completed = 0;
-    float total = 0;
-    for (const Task& task : doc.tasks.items) {
-        const auto points = static_cast<float>(TaskPoints(task.priority));
-        total += points;
-        if (task.completed != 0)
-            completed += points;
-    }
+    const auto [completed, total] = SumPoints(doc.tasks.Points(), doc.tasks.CompletedFlags());
     // Rounded to single precision once, from the exact quotient. A zero total has no share
     // to show: it reads 0.00 (as does -0, which would print with a sign).
     float percentage = 0;

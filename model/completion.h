@@ -22,10 +22,8 @@ struct CompletionReport {
     float percentage = 0; // 0 when totalPoints is 0
 };
 
-// Points of one task: 2 for an empty priority or "-", else the number at its start.
-std::int32_t TaskPoints(std::string_view priority);
-
-// Walks every task once (the category filter plays no part); changes nothing.
+// One pass over the tasks' points and flags (the category filter plays no part); changes
+// nothing.
 CompletionReport CalculateProjectCompletion(const RuruDocument& doc);
 
 } // namespace ruru

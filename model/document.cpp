@@ -21,7 +21,7 @@ bool FindSelectedTask(RuruDocument& doc, int rowPosition, const RowTexts* rowTex
     tasks.Reset();
     while (tasks.Next()) {
         // Next succeeded, so the cursor is on an element.
-        const Task& task = tasks.items[static_cast<std::size_t>(tasks.cursor)];
+        const Task& task = tasks[static_cast<std::size_t>(tasks.Cursor())];
         if (task.text == doc.rowText && task.category == doc.rowCategory &&
             task.priority == doc.rowPriority && task.notes == doc.rowNotes)
             return true;

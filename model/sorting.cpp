@@ -1,13 +1,12 @@
-// The engine only computes an order, so the records are moved exactly once each, along the
-// cycles of that order, and never copied.
+// The engine only computes an order; the records are then moved into it once each.
 #include "model/sorting.h"
 
+#include "model/apply_order.h"
 #include "model/sort_range.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 namespace ruru {
@@ -22,51 +21,12 @@ std::optional<SortRule> RuleOf(int direction)
     return std::nullopt;
 }
 
-template <typename T> void PrefetchRecord(const T& record)
-{
-    const auto* bytes = reinterpret_cast<const char*>(&record);
-    for (std::size_t line = 0; line < sizeof(T); line += 64)
-        __builtin_prefetch(bytes + line);
-    __builtin_prefetch(bytes + sizeof(T) - 1);
-}
-
-// Puts items[order[i]] at position i. order is consumed: a finished position is marked by
-// pointing at itself. A cycle jumps across the list, so a probe walks a few steps ahead of
-// the moves and fetches the records they will need.
-template <typename T> void ApplyOrder(std::vector<T>& items, std::vector<std::uint32_t>& order)
-{
-    constexpr int kAhead = 6;
-    for (std::uint32_t start = 0; start < order.size(); ++start) {
-        if (order[start] == start)
-            continue;
-        std::uint32_t probe = start;
-        for (int step = 0; step < kAhead && order[probe] != start; ++step) {
-            probe = order[probe];
-            PrefetchRecord(items[probe]);
-        }
-        T held = std::move(items[start]);
-        std::uint32_t at = start;
-        while (order[at] != start) {
-            if (order[probe] != start) {
-                probe = order[probe];
-                PrefetchRecord(items[probe]);
-            }
-            const std::uint32_t from = order[at];
-            items[at] = std::move(items[from]);
-            order[at] = at;
-            at = from;
-        }
-        items[at] = std::move(held);
-        order[at] = at;
-    }
-}
-
-template <typename T> void SortList(CursorList<T>& list, SortRule rule)
+void SortCategoryList(CursorList<Category>& list, SortRule rule)
 {
     if (list.Count() < 2)
         return;
     list.Last();
-    std::vector<std::uint32_t> order = SortRange(std::span<const T>(list.items), rule);
+    std::vector<std::uint32_t> order = SortRange(std::span<const Category>(list.items), rule);
     if (order.size() == list.Count())
         ApplyOrder(list.items, order);
 }
@@ -77,9 +37,13 @@ void SortTasks(RuruDocument& doc, int direction)
 {
     doc.modified = 1;
     const std::optional<SortRule> rule = RuleOf(direction);
-    if (!rule)
+    TaskList& tasks = doc.tasks;
+    if (!rule || tasks.Count() < 2)
         return;
-    SortList(doc.tasks, *rule);
+    tasks.Last();
+    std::vector<std::uint32_t> order = SortRange(std::span<const Task>(tasks.Items()), *rule);
+    if (order.size() == tasks.Count())
+        tasks.Reorder(order);
 }
 
 void SortCategories(RuruDocument& doc, int direction)
@@ -87,7 +51,7 @@ void SortCategories(RuruDocument& doc, int direction)
     doc.modified = 1;
     const std::optional<SortRule> rule = RuleOf(direction);
     if (rule)
-        SortList(doc.categories, *rule);
+        SortCategoryList(doc.categories, *rule);
     doc.categories.Traversed();
 }
 

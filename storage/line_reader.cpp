@@ -2,47 +2,51 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ruru {
 namespace {
 
-constexpr bool IsLineEnd(char byte)
-{
-    return byte == '\n' || byte == '\r' || byte == '\0';
-}
+// A block load may read this far past the last delivered byte.
+constexpr std::size_t kScanSlack = 16;
 
-// First LF, CR or NUL in [at, end), or end. Eight bytes at a time: a word without any byte
-// below 0x0E cannot hold one, and text lines rarely do, so most words cost one test.
+// First LF, CR or NUL in [at, end), or end. The buffer holds kScanSlack readable bytes past
+// `end`, so whole blocks can be loaded; positions past `end` are masked off.
 std::size_t FindLineEnd(const char* data, std::size_t at, std::size_t end)
 {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    constexpr std::uint64_t kBelow = kOnes * 0x0E;
-    for (; at + 8 <= end; at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, data + at, 8);
-        if (((word - kBelow) & ~word & kHighBits) == 0)
-            continue;
-        for (std::size_t k = 0; k < 8; ++k) {
-            if (IsLineEnd(data[at + k]))
-                return at + k;
-        }
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i zero = _mm_setzero_si128();
+    for (; at < end; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i hits =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn)),
+                         _mm_cmpeq_epi8(block, zero));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask != 0)
+            return std::min(end, at + static_cast<std::size_t>(__builtin_ctz(mask)));
     }
+    return end;
+#else
     for (; at < end; ++at) {
-        if (IsLineEnd(data[at]))
+        if (data[at] == '\n' || data[at] == '\r' || data[at] == '\0')
             return at;
     }
     return end;
+#endif
 }
 
 // Growing a string doubles its capacity; a fresh string of the exact length spares the memory
 // that a million loaded texts would otherwise waste.
-void Store(std::string& line, const char* bytes, std::size_t length)
+void Store(std::string& line, std::string_view bytes)
 {
-    if (length <= line.capacity())
-        line.assign(bytes, length);
+    if (bytes.size() <= line.capacity())
+        line.assign(bytes);
     else
-        line = std::string(bytes, length);
+        line = std::string(bytes);
 }
 
 bool Refill(LineReader& reader)
@@ -57,8 +61,8 @@ bool Refill(LineReader& reader)
         reader.scanned = reader.scanned > shift ? reader.scanned - shift : 0;
     }
     const std::size_t chunk = std::max<std::size_t>(reader.chunkSize, 1);
-    if (reader.buffer.size() - reader.end < chunk)
-        reader.buffer.resize(std::max(reader.buffer.size() * 2, reader.end + chunk));
+    if (reader.buffer.size() - reader.end < chunk + kScanSlack)
+        reader.buffer.resize(std::max(reader.buffer.size() * 2, reader.end + chunk + kScanSlack));
     const std::ptrdiff_t count = reader.read ? reader.read(reader.buffer.data() + reader.end, chunk) : 0;
     if (count <= 0) {
         reader.exhausted = true;
@@ -87,9 +91,8 @@ LineReader MakeMemoryLineReader(std::string_view bytes, std::size_t chunkSize)
     return reader;
 }
 
-bool ReadLine(LineReader& reader, std::string& line)
+bool NextLine(LineReader& reader, std::string_view& line)
 {
-    line.clear();
     if (reader.swallowNext) {
         if (reader.begin == reader.end)
             Refill(reader);
@@ -99,23 +102,37 @@ bool ReadLine(LineReader& reader, std::string& line)
     }
     reader.scanned = reader.begin;
     for (;;) {
-        const std::size_t stop = FindLineEnd(reader.buffer.data(), reader.scanned, reader.end);
+        const char* data = reader.buffer.data();
+        const std::size_t stop = FindLineEnd(data, reader.scanned, reader.end);
         reader.scanned = stop;
         if (stop < reader.end) {
-            Store(line, reader.buffer.data() + reader.begin, stop - reader.begin);
-            reader.swallowNext = reader.buffer[stop] == '\r';
+            line = std::string_view(data + reader.begin, stop - reader.begin);
+            reader.swallowNext = data[stop] == '\r';
             reader.begin = stop + 1;
             return true;
         }
         if (!Refill(reader)) {
-            if (reader.begin == reader.end)
+            if (reader.begin == reader.end) {
+                line = {};
                 return false;
+            }
             // The last line of a file without a final line end.
-            Store(line, reader.buffer.data() + reader.begin, reader.end - reader.begin);
+            line = std::string_view(reader.buffer.data() + reader.begin, reader.end - reader.begin);
             reader.begin = reader.end;
             return true;
         }
     }
+}
+
+bool ReadLine(LineReader& reader, std::string& line)
+{
+    std::string_view view;
+    if (!NextLine(reader, view)) {
+        line.clear();
+        return false;
+    }
+    Store(line, view);
+    return true;
 }
 
 } // namespace ruru

@@ -33,6 +33,10 @@ struct LineReader {
 // Reads from `bytes`, which must outlive the reader.
 LineReader MakeMemoryLineReader(std::string_view bytes, std::size_t chunkSize = kDefaultChunkSize);
 
+// Points `line` at the next line (without its ending) inside the reader's buffer; the view
+// holds until the next call. Returns false, with `line` empty, once the input is used up.
+bool NextLine(LineReader& reader, std::string_view& line);
+
 // Reads the next line into `line` (without its ending). Returns false, with `line` empty, once
 // the input is used up; every later call does the same.
 bool ReadLine(LineReader& reader, std::string& line);

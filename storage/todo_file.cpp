@@ -1,6 +1,7 @@
 #include "storage/todo_file.h"
 
 #include "storage/file_names.h"
+#include "storage/large_pages.h"
 #include "storage/todo_format.h"
 
 namespace ruru {
@@ -23,6 +24,7 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
     bool read = OpenInput(ResolvePath(programFolder, path), missing, input).ok;
     if (read) {
         LineReader reader = MakeFileLineReader(input);
+        const LargePageHeap heap(input.size);
         read = ParseTodo(reader, doc, input.size);
     }
     if (!read) {

@@ -1,10 +1,10 @@
 #include "storage/todo_format.h"
 
 #include "model/text_rules.h"
+#include "storage/large_pages.h"
 
 #include <algorithm>
 #include <charconv>
-#include <sys/mman.h>
 
 namespace ruru {
 namespace {
@@ -20,10 +20,11 @@ struct FieldReader {
 
     // False when the line was missing.
     bool Text(std::string& into) { return ReadLine(reader, into); }
-    std::int32_t Number(std::string& scratch)
+    std::int32_t Number()
     {
-        Text(scratch);
-        return ParseNumber(scratch);
+        std::string_view line;
+        NextLine(reader, line);
+        return ParseNumber(line);
     }
 };
 
@@ -37,30 +38,11 @@ std::size_t ReserveFor(std::int32_t count, std::uint64_t remaining, std::uint64_
     return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
 }
 
-// A million tasks fill ~170 MB of fresh memory; in 2 MB pages that is a hundred page faults
-// instead of forty thousand, which otherwise cost more than the parsing. Only a hint.
-template <typename T> void AdviseLargePages(std::vector<T>& items)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    const auto begin = reinterpret_cast<std::uintptr_t>(items.data());
-    const std::uintptr_t end = begin + items.capacity() * sizeof(T);
-    const std::uintptr_t alignedBegin = (begin + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t alignedEnd = end & ~(kLargePage - 1);
-    if (alignedEnd > alignedBegin)
-        ::madvise(reinterpret_cast<void*>(alignedBegin), // NOLINT(performance-no-int-to-ptr)
-                  alignedEnd - alignedBegin, MADV_HUGEPAGE);
-#else
-    (void)items;
-#endif
-}
-
 } // namespace
 
 bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
 {
     FieldReader fields{reader};
-    std::string scratch;
     fields.Text(doc.header);
     fields.Text(doc.projectName);
 
@@ -69,7 +51,7 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
         return sizeHint > used ? sizeHint - used : 0;
     };
 
-    const std::int32_t categoryCount = fields.Number(scratch);
+    const std::int32_t categoryCount = fields.Number();
     auto& categories = doc.categories.items;
     categories.reserve(ReserveFor(categoryCount, remaining(), kMinCategoryBytes));
     // An entry whose first line is missing is padding.
@@ -82,23 +64,25 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
     }
     doc.categories.Last();
 
-    doc.taskCounter = fields.Number(scratch);
-    auto& tasks = doc.tasks.items;
-    tasks.reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes));
-    AdviseLargePages(tasks);
+    doc.taskCounter = fields.Number();
+    TaskList& tasks = doc.tasks;
+    tasks.Reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes));
+    AdviseLargePages(tasks.Items());
     padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
-        Task& task = tasks.emplace_back();
-        if (!fields.Text(task.text) && ++padded > kMaxPaddedEntries) {
-            tasks.pop_back();
+        const bool kept = tasks.AppendWith([&](Task& task) {
+            if (!fields.Text(task.text) && ++padded > kMaxPaddedEntries)
+                return false;
+            fields.Text(task.category);
+            fields.Text(task.notes);
+            fields.Text(task.priority);
+            task.completed = LowByte(fields.Number());
+            fields.Text(task.externalFile);
+            task.index = fields.Number();
+            return true;
+        });
+        if (!kept)
             break;
-        }
-        fields.Text(task.category);
-        fields.Text(task.notes);
-        fields.Text(task.priority);
-        task.completed = LowByte(fields.Number(scratch));
-        fields.Text(task.externalFile);
-        task.index = fields.Number(scratch);
     }
     doc.tasks.Last();
     return !reader.failed;
@@ -147,7 +131,7 @@ bool FormatTodo(const RuruDocument& doc, const ChunkWrite& write)
             return false;
     }
     out.Number(static_cast<std::int32_t>(doc.tasks.Count()));
-    for (const Task& task : doc.tasks.items) {
+    for (const Task& task : doc.tasks.Items()) {
         out.Line(task.text);
         out.Line(task.category);
         out.Line(task.notes);
@@ -175,8 +159,8 @@ std::string FindUnstorableText(const RuruDocument& doc)
         if (bad(doc.categories.items[i].name))
             return "the name of category " + std::to_string(i + 1);
     }
-    for (std::size_t i = 0; i < doc.tasks.items.size(); ++i) {
-        const Task& task = doc.tasks.items[i];
+    for (std::size_t i = 0; i < doc.tasks.Items().size(); ++i) {
+        const Task& task = doc.tasks.Items()[i];
         for (const std::string* text :
              {&task.text, &task.category, &task.notes, &task.priority, &task.externalFile}) {
             if (bad(*text))

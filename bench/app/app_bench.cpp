@@ -89,7 +89,8 @@ struct MainWindowFixture {
         ctx.programFolder = folder.Path();
         ctx.startFolder = folder.Path();
         BuildMainWindow(ctx);
-        ctx.doc.tasks.items = ManyTasks(count);
+        for (Task& task : ManyTasks(count))
+            ctx.doc.tasks.Append(std::move(task));
         ctx.doc.path = kUnnamed;
         ShowDocument(ctx);
     }

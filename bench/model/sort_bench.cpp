@@ -18,10 +18,10 @@ void SortTasksBench(benchmark::State& state, TextKind kind, int direction = kSor
     RuruDocument doc;
     for (auto _ : state) {
         state.PauseTiming();
-        doc.tasks.items = source.tasks.items;
+        doc.tasks = source.tasks;
         state.ResumeTiming();
         SortTasks(doc, direction);
-        benchmark::DoNotOptimize(doc.tasks.items.data());
+        benchmark::DoNotOptimize(doc.tasks.Items().data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }

@@ -41,14 +41,17 @@ inline std::vector<std::string> MakeTexts(TextKind kind, std::size_t count)
 inline RuruDocument MakeDocument(const std::vector<std::string>& texts)
 {
     RuruDocument doc;
-    doc.tasks.items.resize(texts.size());
+    doc.tasks.Reserve(texts.size());
+    // Flags without a pattern, as in a real list: a pattern would flatter any branch on them.
+    std::mt19937 random(1215);
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        Task& task = doc.tasks.items[i];
+        Task task;
         task.text = texts[i];
         task.category = i % 3 ? "Home" : "Work";
         task.priority = std::to_string(1 + i % 5);
-        task.completed = static_cast<std::int8_t>(i % 2);
+        task.completed = static_cast<std::int8_t>(random() % 10 < 3);
         task.index = static_cast<std::int32_t>(i + 1);
+        doc.tasks.Append(std::move(task));
     }
     return doc;
 }

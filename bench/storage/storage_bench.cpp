@@ -2,6 +2,7 @@
 // file's lines, and the peak memory of `ruru rows` against the file size. The lists are made
 // once per run in a scratch folder and removed at the end.
 #include "bench/storage/synthetic_list.h"
+#include "model/completion.h"
 #include "storage/todo_file.h"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ void Load(benchmark::State& state, const ListFile& list)
         if (ruru::LoadDocument(doc, list.path, "/", false, ruru::MissingFile::Fail) !=
             ruru::LoadStatus::Loaded)
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc.tasks.items.data());
+        benchmark::DoNotOptimize(doc.tasks.Items().data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.bytes));
 }
@@ -125,8 +126,9 @@ Cost Measure(const std::function<void()>& work)
     return {wall, CpuSeconds(after) - CpuSeconds(before)};
 }
 
-// Load, save and `wc -l` (a process of its own, start-up included) side by side, as the ratios
-// the goals are set in: load within 10x of wc -l, save within 3x of load.
+// Load, save, completion and `wc -l` (a process of its own, start-up included) side by side,
+// as the ratios the goals are set in: load within 10x of wc -l, save within 3x of load,
+// completion under 1% of load.
 void Ratios(benchmark::State& state, const ListFile& list, const std::string& scratch)
 {
     for (auto _ : state) {
@@ -138,6 +140,16 @@ void Ratios(benchmark::State& state, const ListFile& list, const std::string& sc
                     [&] { ruru::LoadDocument(doc, list.path, "/", false, ruru::MissingFile::Fail); });
             },
             5);
+        // Completion is measured on the document just loaded, so its share of the load time
+        // comes from one run on one machine state.
+        const Cost completion = Cheapest(
+            [&] {
+                return Measure([&] {
+                    const ruru::CompletionReport report = ruru::CalculateProjectCompletion(doc);
+                    benchmark::DoNotOptimize(report.text.data());
+                });
+            },
+            20);
         doc.path = scratch;
         const Cost write = Cheapest([&] { return Measure([&] { ruru::WriteDocument(doc, "/"); }); }, 5);
         const Cost wc = Cheapest(
@@ -155,6 +167,8 @@ void Ratios(benchmark::State& state, const ListFile& list, const std::string& sc
         state.counters["load_per_wc_wall"] = load.wall / wc.wall;
         state.counters["load_per_wc_cpu"] = load.cpu / wc.cpu;
         state.counters["write_per_load_wall"] = write.wall / load.wall;
+        state.counters["completion_wall_s"] = completion.wall;
+        state.counters["completion_per_load_wall"] = completion.wall / load.wall;
     }
 }
 

@@ -40,9 +40,9 @@ RuruDocument MakeSyntheticList(std::size_t taskCount, std::uint32_t seed)
     doc.projectName = "Synthetic list";
     for (std::string_view name : kCategories)
         doc.categories.items.push_back({std::string(name)});
-    doc.tasks.items.reserve(taskCount);
+    doc.tasks.Reserve(taskCount);
     for (std::size_t i = 0; i < taskCount; ++i) {
-        Task& task = doc.tasks.items.emplace_back();
+        Task task;
         task.text = std::string(kVerbs[pick(random) % kVerbs.size()]) + " " +
                     std::string(kObjects[pick(random) % kObjects.size()]);
         if (i % 7 == 0)
@@ -55,6 +55,7 @@ RuruDocument MakeSyntheticList(std::size_t taskCount, std::uint32_t seed)
         if (percent(random) < 10)
             task.externalFile = kFiles[pick(random) % kFiles.size()];
         task.index = static_cast<std::int32_t>(i + 1);
+        doc.tasks.Append(std::move(task));
     }
     doc.tasks.Last();
     doc.categories.Last();

@@ -77,7 +77,7 @@ TEST_F(AppTest, NewAsksNothingWhenUnmodified)
 ps::Step MakeUnnamedModified(AppContext& ctx)
 {
     return ps::Check([&ctx] {
-        ctx.doc.tasks.Add().text = "Loose end";
+        ctx.doc.tasks.Add(Task{.text = "Loose end"});
         ctx.doc.modified = 1;
     });
 }

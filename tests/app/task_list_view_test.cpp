@@ -44,7 +44,7 @@ TEST_F(LoadedList, FiltersRowsByTheChosenCategory)
                      EXPECT_EQ(Status(1), "Tasks : 2 / 6");
                      EXPECT_EQ(ctx.doc.filterText, "Work");
                      // The rebuild is a complete traversal.
-                     EXPECT_EQ(ctx.doc.tasks.cursor, 5);
+                     EXPECT_EQ(ctx.doc.tasks.Cursor(), 5);
                  }),
                  // A category named "All" cannot be shown on its own: it shows everything.
                  ChooseCategory(3), ps::Check([&] { EXPECT_EQ(Status(1), "Tasks : 6 / 6"); }),
@@ -105,14 +105,14 @@ TEST_F(LoadedList, RebuildKeepsTheCurrentRowPosition)
 TEST_F(LoadedList, MarkAllChangesEveryTaskWhateverTheFilter)
 {
     Run({file}, {ChooseCategory(2), Menu(item::MarkAllCompleted), ps::Check([&] {
-                     for (const Task& task : ctx.doc.tasks.items)
+                     for (const Task& task : ctx.doc.tasks.Items())
                          EXPECT_EQ(task.completed, 1) << task.text;
                      EXPECT_EQ(Rows(), 2); // rebuilt under the same filter
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 4), "Yes");
                      EXPECT_EQ(Status(0), "[*] " + file);
                  }),
                  Menu(item::MarkAllNotCompleted), ps::Check([&] {
-                     for (const Task& task : ctx.doc.tasks.items)
+                     for (const Task& task : ctx.doc.tasks.Items())
                          EXPECT_EQ(task.completed, 0) << task.text;
                  }),
                  Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
@@ -122,7 +122,7 @@ TEST_F(LoadedList, SortsTasksAndCategoriesFromTheMenu)
 {
     Run({file}, {ChooseCategory(2), Menu(item::SortTasksAscending), ps::Check([&] {
                      EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Review budget", "Write report"}));
-                     EXPECT_EQ(ctx.doc.tasks.items.front().text, "Buy stamps");
+                     EXPECT_EQ(ctx.doc.tasks.Items().front().text, "Buy stamps");
                  }),
                  Menu(item::SortCategoriesDescending), ps::Check([&] {
                      EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Work", "Home", "All"}));
@@ -174,7 +174,7 @@ TEST_F(LoadedList, FindSelectedTaskFindsTheFirstEqualTaskOrReportsFailure)
              EXPECT_EQ(ctx.doc.tasks.Current()->text, "Call plumber");
              EXPECT_EQ(ctx.doc.taskCounter, 2);
              // The row no longer matches any task: the user is told, the caller stops.
-             ctx.doc.tasks.items[2].text = "Changed behind the view";
+             ctx.doc.tasks.EditAt(2, [](Task& task) { task.text = "Changed behind the view"; });
          }),
          ps::Check([&] { EXPECT_FALSE(FindSelectedTask(ctx)); }),
          ps::AnswerMessage(MessageAnswer::Ok, "Error",
@@ -186,8 +186,10 @@ TEST_F(LoadedList, RefreshModeOneRewritesOnlyTheCurrentRow)
 {
     Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 3), ps::Check([&] {
                      ASSERT_TRUE(FindSelectedTask(ctx));
-                     ctx.doc.tasks.Current()->completed = 1;
-                     ctx.doc.tasks.Current()->externalFile = "/tmp/x.png";
+                     ctx.doc.tasks.EditCurrent([](Task& task) {
+                         task.completed = 1;
+                         task.externalFile = "/tmp/x.png";
+                     });
                      RefreshTaskList(ctx, kRefreshCurrentRow);
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 4), "Yes");
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 5), "/tmp/x.png");

@@ -3,6 +3,7 @@
 #include "model/completion.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,7 @@ RuruDocument DocumentOf(const std::vector<Entry>& entries)
 {
     RuruDocument doc;
     for (const Entry& entry : entries) {
-        Task& task = doc.tasks.Add();
-        task.priority = entry.priority;
-        task.completed = entry.completed;
+        doc.tasks.Append(Task{.priority = entry.priority, .completed = entry.completed});
     }
     return doc;
 }
@@ -91,11 +90,58 @@ TEST(CalculateProjectCompletion, NoTasks)
 
 TEST(CalculateProjectCompletion, SumsRoundInSinglePrecision)
 {
-    // 2^24 + 1 is not a float: the second point is lost in the sum, as in the original.
+    // 2^24 + 1 is not a float: the second point is lost in the sum.
     const CompletionReport report = CalculateProjectCompletion(DocumentOf({{"16777216", 1}, {"1", 0}}));
     EXPECT_EQ(report.totalPoints, 16777216.0F);
     EXPECT_EQ(report.text, "Project is 100.00 percent completed.\nYou have completed 16777216 priority "
                            "points of total 16777216.");
+    // Each 1 is lost on its own, although together they would show: the order of the additions
+    // counts once sums pass 2^24.
+    EXPECT_EQ(CalculateProjectCompletion(DocumentOf({{"16777216", 0}, {"1", 0}, {"1", 0}})).totalPoints,
+              16777216.0F);
+    EXPECT_EQ(CalculateProjectCompletion(DocumentOf({{"1", 0}, {"1", 0}, {"16777216", 0}})).totalPoints,
+              16777218.0F);
+}
+
+// The literal rule: single-precision sums, task by task, in list order.
+struct ReferenceSums {
+    float completed = 0;
+    float total = 0;
+};
+
+ReferenceSums SumTaskByTask(const RuruDocument& doc)
+{
+    ReferenceSums sums;
+    for (const Task& task : doc.tasks.Items()) {
+        const auto points = static_cast<float>(TaskPoints(task.priority));
+        sums.total += points;
+        if (task.completed != 0)
+            sums.completed += points;
+    }
+    return sums;
+}
+
+TEST(CalculateProjectCompletion, AgreesWithTaskByTaskSumsAtAnyMagnitude)
+{
+    std::mt19937 random(1215);
+    const std::vector<std::string> small = {"1", "2", "3", "4", "5", "", "-", "x", "-4", " 7"};
+    const std::vector<std::string> large = {"16777216",    "8388609",  "-16777215", "2147483647",
+                                            "-2147483648", "33554431", "4194304"};
+    for (int round = 0; round < 400; ++round) {
+        RuruDocument doc;
+        const int count = 1 + static_cast<int>(random() % 200);
+        const bool withLarge = round % 2 == 1;
+        for (int i = 0; i < count; ++i) {
+            const bool pickLarge = withLarge && random() % 8 == 0;
+            const auto& pool = pickLarge ? large : small;
+            doc.tasks.Append(Task{.priority = pool[random() % pool.size()],
+                                  .completed = static_cast<std::int8_t>(random() % 3)});
+        }
+        const ReferenceSums expected = SumTaskByTask(doc);
+        const CompletionReport report = CalculateProjectCompletion(doc);
+        ASSERT_EQ(report.totalPoints, expected.total) << "round " << round;
+        ASSERT_EQ(report.completedPoints, expected.completed) << "round " << round;
+    }
 }
 
 TEST(TaskPoints, Rules)

@@ -103,14 +103,14 @@ TEST(CursorList, NextStopsOnLastAndTraversalAppends)
 TEST(ClearDocument, EmptiesListsAndKeepsOtherFields)
 {
     RuruDocument doc;
-    doc.tasks.Add().text = "t";
+    doc.tasks.Add(Task{.text = "t"});
     doc.categories.Add().name = "c";
     doc.header = "ruru v0.1";
     doc.taskCounter = 7;
     ClearDocument(doc);
     EXPECT_TRUE(doc.tasks.Empty());
     EXPECT_TRUE(doc.categories.Empty());
-    EXPECT_EQ(doc.tasks.cursor, -1);
+    EXPECT_EQ(doc.tasks.Cursor(), -1);
     EXPECT_EQ(doc.categories.cursor, -1);
     EXPECT_EQ(doc.header, "ruru v0.1");
     EXPECT_EQ(doc.taskCounter, 7);

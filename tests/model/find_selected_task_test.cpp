@@ -23,8 +23,9 @@ Task MakeTask(const char* text, const char* category, const char* priority, cons
 RuruDocument ThreeTasks()
 {
     RuruDocument doc;
-    doc.tasks.items = {MakeTask("buy", "home", "2", "milk", 0, 1), MakeTask("buy", "home", "2", "milk", 1, 2),
-                       MakeTask("call", "work", "1", "", 0, 3)};
+    for (Task task : {MakeTask("buy", "home", "2", "milk", 0, 1), MakeTask("buy", "home", "2", "milk", 1, 2),
+                      MakeTask("call", "work", "1", "", 0, 3)})
+        doc.tasks.Append(std::move(task));
     doc.tasks.Last();
     return doc;
 }
@@ -35,14 +36,14 @@ TEST(FindSelectedTask, FindsFirstTaskAgreeingInFourFields)
     // The second row shows the second task, but both agree in the four texts.
     const RowTexts row{"buy", "home", "2", "milk"};
     EXPECT_TRUE(FindSelectedTask(doc, 1, &row));
-    EXPECT_EQ(doc.tasks.cursor, 0);
+    EXPECT_EQ(doc.tasks.Cursor(), 0);
     EXPECT_EQ(doc.taskCounter, 1);
     EXPECT_EQ(doc.rowText, "buy");
     EXPECT_EQ(doc.rowNotes, "milk");
 
     const RowTexts last{"call", "work", "1", ""};
     EXPECT_TRUE(FindSelectedTask(doc, 2, &last));
-    EXPECT_EQ(doc.tasks.cursor, 2);
+    EXPECT_EQ(doc.tasks.Cursor(), 2);
 }
 
 TEST(FindSelectedTask, EachFieldMustMatchExactly)
@@ -57,7 +58,7 @@ TEST(FindSelectedTask, EachFieldMustMatchExactly)
         RuruDocument doc = ThreeTasks();
         doc.tasks.First();
         EXPECT_FALSE(FindSelectedTask(doc, 0, &row)) << row.text << "|" << row.category;
-        EXPECT_EQ(doc.tasks.cursor, 2) << "a failed walk ends on the last task";
+        EXPECT_EQ(doc.tasks.Cursor(), 2) << "a failed walk ends on the last task";
         EXPECT_EQ(doc.taskCounter, 0);
     }
 }
@@ -70,13 +71,13 @@ TEST(FindSelectedTask, NoCurrentRowUsesPreviousTexts)
     doc.tasks.First();
     const RowTexts ignored{"buy", "home", "2", "milk"};
     EXPECT_TRUE(FindSelectedTask(doc, -1, &ignored));
-    EXPECT_EQ(doc.tasks.cursor, 2);
+    EXPECT_EQ(doc.tasks.Cursor(), 2);
     EXPECT_EQ(doc.taskCounter, -1);
     EXPECT_EQ(doc.rowText, "call");
 
     doc.tasks.First();
     EXPECT_TRUE(FindSelectedTask(doc, 1, nullptr));
-    EXPECT_EQ(doc.tasks.cursor, 2);
+    EXPECT_EQ(doc.tasks.Cursor(), 2);
     EXPECT_EQ(doc.taskCounter, 1);
 }
 
@@ -85,7 +86,7 @@ TEST(FindSelectedTask, EmptyListFailsWithCursorOnNone)
     RuruDocument doc;
     const RowTexts row{"", "", "", ""};
     EXPECT_FALSE(FindSelectedTask(doc, 0, &row));
-    EXPECT_EQ(doc.tasks.cursor, -1);
+    EXPECT_EQ(doc.tasks.Cursor(), -1);
     EXPECT_EQ(doc.taskCounter, 0);
 }
 
@@ -94,9 +95,9 @@ TEST(FindSelectedTask, NextAddInsertsAfterFoundTask)
     RuruDocument doc = ThreeTasks();
     const RowTexts row{"buy", "home", "2", "milk"};
     ASSERT_TRUE(FindSelectedTask(doc, 0, &row));
-    doc.tasks.Add().text = "inserted";
-    EXPECT_EQ(doc.tasks.items[1].text, "inserted");
-    EXPECT_EQ(doc.tasks.items[2].index, 2);
+    doc.tasks.Add(Task{.text = "inserted"});
+    EXPECT_EQ(doc.tasks.Items()[1].text, "inserted");
+    EXPECT_EQ(doc.tasks.Items()[2].index, 2);
 }
 
 } // namespace

@@ -18,12 +18,11 @@ RuruDocument DocumentWithTexts(const std::vector<std::string>& texts)
 {
     RuruDocument doc;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        Task& task = doc.tasks.Add();
-        task.text = texts[i];
-        task.notes = "note " + std::to_string(i + 1);
-        task.index = static_cast<std::int32_t>(i + 1);
+        doc.tasks.Append(Task{.text = texts[i],
+                              .notes = "note " + std::to_string(i + 1),
+                              .index = static_cast<std::int32_t>(i + 1)});
     }
-    doc.tasks.cursor = 0;
+    doc.tasks.First();
     return doc;
 }
 
@@ -39,10 +38,10 @@ std::vector<int> Indexes(const std::vector<Task>& tasks)
 void ExpectSameAsReference(const std::vector<std::string>& texts, int direction)
 {
     RuruDocument doc = DocumentWithTexts(texts);
-    std::vector<Task> expected = doc.tasks.items;
+    std::vector<Task> expected = doc.tasks.Items();
     test::ReferenceSortList(expected, direction == kSortDescending, &test::TaskKey);
     SortTasks(doc, direction);
-    ASSERT_EQ(Indexes(doc.tasks.items), Indexes(expected))
+    ASSERT_EQ(Indexes(doc.tasks.Items()), Indexes(expected))
         << "n=" << texts.size() << " direction=" << direction << " first text=" << texts.front();
 }
 
@@ -88,12 +87,12 @@ TEST(SortTasks, KnownOrders)
     };
     for (const OrderCase& c : cases) {
         RuruDocument doc = DocumentWithTexts(c.texts);
-        std::vector<Task> reference = doc.tasks.items;
+        std::vector<Task> reference = doc.tasks.Items();
         test::ReferenceSortList(reference, c.direction == kSortDescending, &test::TaskKey);
         EXPECT_EQ(Indexes(reference), c.expected)
             << "reference: " << c.texts.front() << " direction " << c.direction;
         SortTasks(doc, c.direction);
-        EXPECT_EQ(Indexes(doc.tasks.items), c.expected) << c.texts.front() << " direction " << c.direction;
+        EXPECT_EQ(Indexes(doc.tasks.Items()), c.expected) << c.texts.front() << " direction " << c.direction;
         EXPECT_EQ(doc.modified, 1);
     }
 }
@@ -101,12 +100,14 @@ TEST(SortTasks, KnownOrders)
 TEST(SortTasks, MovesWholeRecordsAndLeavesCursorOnLast)
 {
     RuruDocument doc = DocumentWithTexts({"b", "a", "c"});
-    doc.tasks.items[1].category = "home";
-    doc.tasks.items[1].priority = "3";
-    doc.tasks.items[1].completed = 1;
-    doc.tasks.items[1].externalFile = "a.png";
+    doc.tasks.EditAt(1, [](Task& task) {
+        task.category = "home";
+        task.priority = "3";
+        task.completed = 1;
+        task.externalFile = "a.png";
+    });
     SortTasks(doc, kSortAscending);
-    const Task& first = doc.tasks.items[0];
+    const Task& first = doc.tasks.Items()[0];
     EXPECT_EQ(first.text, "a");
     EXPECT_EQ(first.notes, "note 2");
     EXPECT_EQ(first.category, "home");
@@ -114,9 +115,13 @@ TEST(SortTasks, MovesWholeRecordsAndLeavesCursorOnLast)
     EXPECT_EQ(first.completed, 1);
     EXPECT_EQ(first.externalFile, "a.png");
     EXPECT_EQ(first.index, 2);
-    EXPECT_EQ(doc.tasks.cursor, 2);
-    doc.tasks.Add().text = "new";
-    EXPECT_EQ(doc.tasks.items.back().text, "new");
+    // The completion figures travel with their records.
+    EXPECT_EQ(doc.tasks.Points()[0], 3);
+    EXPECT_EQ(doc.tasks.CompletedFlags()[0], 1);
+    EXPECT_EQ(doc.tasks.Points()[1], 2);
+    EXPECT_EQ(doc.tasks.Cursor(), 2);
+    doc.tasks.Add(Task{.text = "new"});
+    EXPECT_EQ(doc.tasks.Items().back().text, "new");
 }
 
 TEST(SortTasks, ShortListsAndUnknownDirectionsOnlyMarkModified)
@@ -125,18 +130,18 @@ TEST(SortTasks, ShortListsAndUnknownDirectionsOnlyMarkModified)
         RuruDocument empty;
         SortTasks(empty, direction);
         EXPECT_EQ(empty.modified, 1);
-        EXPECT_EQ(empty.tasks.cursor, -1);
+        EXPECT_EQ(empty.tasks.Cursor(), -1);
 
         RuruDocument one = DocumentWithTexts({"only"});
         one.tasks.Reset();
         SortTasks(one, direction);
         EXPECT_EQ(one.modified, 1);
-        EXPECT_EQ(one.tasks.cursor, -1) << "a one-task sort does not move the cursor";
+        EXPECT_EQ(one.tasks.Cursor(), -1) << "a one-task sort does not move the cursor";
     }
     RuruDocument doc = DocumentWithTexts({"b", "a", "c"});
     SortTasks(doc, 0);
-    EXPECT_EQ(Indexes(doc.tasks.items), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(doc.tasks.cursor, 0);
+    EXPECT_EQ(Indexes(doc.tasks.Items()), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(doc.tasks.Cursor(), 0);
     EXPECT_EQ(doc.modified, 1);
 }
 

@@ -40,6 +40,10 @@ TEST(LineReader, SplitsByTheSharedLineRule)
         {"CR as the last byte", "a\r", {"a"}},
         {"empty input", "", {}},
         {"high bytes kept", "\xff\xfe\x80 \xc3\n", {"\xff\xfe\x80 \xc3"}},
+        {"ends on either side of 16-byte blocks",
+         std::string(15, 'a') + "\n" + std::string(16, 'b') + "\r\n" + std::string(40, 'c') + "\0d"s +
+             std::string(17, 'e'),
+         {std::string(15, 'a'), std::string(16, 'b'), std::string(40, 'c'), "d" + std::string(17, 'e')}},
     };
     for (const auto& c : cases) {
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kDefaultChunkSize})

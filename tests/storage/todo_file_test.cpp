@@ -29,7 +29,8 @@ RuruDocument UsedDocument()
     doc.folder = "/somewhere/";
     doc.modified = 1;
     doc.taskCounter = 42;
-    doc.tasks.items.resize(3);
+    for (int i = 0; i < 3; ++i)
+        doc.tasks.Append({});
     doc.categories.items.resize(2);
     return doc;
 }
@@ -149,6 +150,32 @@ TEST(TodoFile, LoadThenSaveGivesTheSameBytes)
     EXPECT_EQ(ReadBytes(dir.File("b.vlr")), kSample);
 }
 
+// Past a few megabytes the load takes its strings from a heap grown in large pages; the
+// result must not differ in any byte, nor in the completion figures kept beside the tasks.
+TEST(TodoFile, ALargeListLoadsAndSavesBackByteExact)
+{
+    std::string bytes = "ruru v0.1\r\nLarge\r\n1\r\nHome\r\n150000\r\n";
+    for (int i = 0; i < 150000; ++i) {
+        const std::string number = std::to_string(i);
+        bytes += "Task text long enough for the heap " + number + "\r\nHome\r\n" +
+                 (i % 3 == 0 ? "a note that is also longer than sixteen bytes" : "") + "\r\n" +
+                 std::to_string(1 + i % 5) + "\r\n" + std::to_string(i % 2) + "\r\n\r\n" + number + "\r\n";
+    }
+    ASSERT_GT(bytes.size(), std::size_t{8} << 20);
+    TempFolder dir;
+    WriteBytes(dir.File("a.vlr"), bytes);
+    RuruDocument doc;
+    ASSERT_EQ(LoadDocument(doc, dir.File("a.vlr"), dir.Slash(), false), LoadStatus::Loaded);
+    ASSERT_EQ(doc.tasks.Count(), 150000U);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{77777}, std::size_t{149999}}) {
+        EXPECT_EQ(doc.tasks.Points()[i], static_cast<std::int32_t>(1 + i % 5));
+        EXPECT_EQ(doc.tasks.CompletedFlags()[i], static_cast<std::int8_t>(i % 2));
+    }
+    doc.path = dir.File("b.vlr");
+    ASSERT_TRUE(WriteDocument(doc, dir.Slash()).ok);
+    EXPECT_TRUE(ReadBytes(dir.File("b.vlr")) == bytes);
+}
+
 // A save that fails must leave the document as it was, so the user can still try elsewhere.
 void ExpectFailedSave(RuruDocument& doc, const std::string& folder)
 {
@@ -179,8 +206,7 @@ TEST(TodoFile, AnUnstorableTextFailsTheSaveAndKeepsTheOldFile)
     WriteBytes(dir.File("a.vlr"), kSample);
     RuruDocument doc;
     doc.path = dir.File("a.vlr");
-    doc.tasks.items.resize(1);
-    doc.tasks.items[0].externalFile = "/tmp/odd\nname.png";
+    doc.tasks.Append(Task{.externalFile = "/tmp/odd\nname.png"});
     ExpectFailedSave(doc, dir.Slash());
     EXPECT_EQ(ReadBytes(dir.File("a.vlr")), kSample);
 }
@@ -192,9 +218,8 @@ TEST(TodoFile, AShortWriteKeepsTheOldFileByteIdentical)
     WriteBytes(file, kSample);
     RuruDocument doc;
     doc.path = file;
-    doc.tasks.items.resize(20000); // ~300 KB, well past the limit below
-    for (Task& task : doc.tasks.items)
-        task.text = "a task text of some length";
+    for (int i = 0; i < 20000; ++i) // ~300 KB, well past the limit below
+        doc.tasks.Append(Task{.text = "a task text of some length"});
 
     // A file-size limit makes every write past 64 KB fail, as a full disk would.
     rlimit old{};

@@ -63,7 +63,7 @@ TEST(TodoFormat, ReadsTheFieldsInFileOrder)
     EXPECT_EQ(CategoryNames(doc), std::vector<std::string>{"Home"});
     EXPECT_EQ(doc.taskCounter, 1);
     ASSERT_EQ(doc.tasks.Count(), 1U);
-    const Task& task = doc.tasks.items[0];
+    const Task& task = doc.tasks.Items()[0];
     EXPECT_EQ(task.text, "Paint door");
     EXPECT_EQ(task.category, "Home");
     EXPECT_EQ(task.notes, "");
@@ -72,7 +72,7 @@ TEST(TodoFormat, ReadsTheFieldsInFileOrder)
     EXPECT_EQ(task.externalFile, "");
     EXPECT_EQ(task.index, 1);
     // Loading adds at the end, so both cursors rest on the last element.
-    EXPECT_EQ(doc.tasks.cursor, 0);
+    EXPECT_EQ(doc.tasks.Cursor(), 0);
     EXPECT_EQ(doc.categories.cursor, 0);
 }
 
@@ -106,8 +106,8 @@ TEST(TodoFormat, CompletedKeepsTheLowByteAndWritesItBack)
     for (const auto& c : cases) {
         const RuruDocument doc = Parse(Lines({"h", "p", "0", "1", "t", "", "", "3", c.line, "", "9"}));
         ASSERT_EQ(doc.tasks.Count(), 1U) << c.line;
-        EXPECT_EQ(doc.tasks.items[0].completed, c.completed) << c.line;
-        EXPECT_EQ(TaskRow(doc.tasks.items[0])[4], c.shown) << c.line;
+        EXPECT_EQ(doc.tasks.Items()[0].completed, c.completed) << c.line;
+        EXPECT_EQ(TaskRow(doc.tasks.Items()[0])[4], c.shown) << c.line;
         EXPECT_EQ(Format(doc), Lines({"h", "p", "0", "1", "t", "", "", "3", c.written, "", "9"})) << c.line;
     }
 }
@@ -126,10 +126,10 @@ TEST(TodoFormat, ShortFilesArePaddedWithEmptyEntries)
 
     doc = Parse(Lines({"h", "p", "0", "2", "first", "cat"}));
     ASSERT_EQ(doc.tasks.Count(), 2U);
-    EXPECT_EQ(doc.tasks.items[0].text, "first");
-    EXPECT_EQ(doc.tasks.items[0].category, "cat");
-    EXPECT_EQ(doc.tasks.items[0].index, 0);
-    EXPECT_TRUE(SameTask(doc.tasks.items[1], Task{}));
+    EXPECT_EQ(doc.tasks.Items()[0].text, "first");
+    EXPECT_EQ(doc.tasks.Items()[0].category, "cat");
+    EXPECT_EQ(doc.tasks.Items()[0].index, 0);
+    EXPECT_TRUE(SameTask(doc.tasks.Items()[1], Task{}));
 }
 
 TEST(TodoFormat, AbsurdCountsStopPaddingAtTheBound)
@@ -141,7 +141,7 @@ TEST(TodoFormat, AbsurdCountsStopPaddingAtTheBound)
     doc = Parse(Lines({"h", "p", "0", "99999999999", "only"}));
     EXPECT_EQ(doc.taskCounter, ParseNumber("99999999999"));
     EXPECT_EQ(doc.tasks.Count(), 1U + static_cast<std::size_t>(kMaxPaddedEntries));
-    EXPECT_EQ(doc.tasks.items[0].text, "only");
+    EXPECT_EQ(doc.tasks.Items()[0].text, "only");
 }
 
 TEST(TodoFormat, LinesAfterTheLastTaskAreIgnored)
@@ -198,7 +198,7 @@ RuruDocument RandomDocument(std::mt19937& random)
         task.completed = static_cast<std::int8_t>(completed(random));
         task.externalFile = RandomText(random);
         task.index = index(random);
-        doc.tasks.items.push_back(task);
+        doc.tasks.Append(task);
     }
     return doc;
 }
@@ -215,7 +215,7 @@ TEST(TodoFormat, WhatTheWriterProducesReadsBackByteExact)
         ASSERT_EQ(CategoryNames(loaded), CategoryNames(original));
         ASSERT_EQ(loaded.tasks.Count(), original.tasks.Count());
         for (std::size_t i = 0; i < loaded.tasks.Count(); ++i)
-            ASSERT_TRUE(SameTask(loaded.tasks.items[i], original.tasks.items[i])) << "round " << round;
+            ASSERT_TRUE(SameTask(loaded.tasks.Items()[i], original.tasks.Items()[i])) << "round " << round;
         ASSERT_EQ(Format(loaded), bytes) << "round " << round;
     }
 }
@@ -224,9 +224,10 @@ TEST(TodoFormat, TextsWithLineBreaksAreNamedAsUnstorable)
 {
     RuruDocument doc;
     doc.categories.items.push_back({"fine"});
-    doc.tasks.items.resize(2);
+    doc.tasks.Append({});
+    doc.tasks.Append({});
     EXPECT_EQ(FindUnstorableText(doc), "");
-    doc.tasks.items[1].externalFile = std::string("a\0b", 3);
+    doc.tasks.EditAt(1, [](Task& task) { task.externalFile = std::string("a\0b", 3); });
     EXPECT_EQ(FindUnstorableText(doc), "a text of task 2");
     doc.projectName = "two\nlines";
     EXPECT_EQ(FindUnstorableText(doc), "the project name");
@@ -235,7 +236,7 @@ TEST(TodoFormat, TextsWithLineBreaksAreNamedAsUnstorable)
 TEST(TodoFormat, ARefusedPieceStopsTheWriting)
 {
     RuruDocument doc;
-    doc.tasks.items.resize(1);
+    doc.tasks.Append({});
     EXPECT_FALSE(FormatTodo(doc, [](std::string_view) { return false; }));
 }
 

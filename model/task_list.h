@@ -1,0 +1,98 @@
+// The tasks in list order with one cursor, under the rules of CursorList, and beside every
+// record the two figures the completion report adds up: the task's points and its completed
+// flag. Records change only through this type, so the figures cannot fall out of step with
+// them, and the report reads five bytes a task instead of whole records.
+#pragma once
+
+#include "model/cursor_list.h"
+#include "model/records.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace ruru {
+
+// Points of one task: 2 for an empty priority or "-", else the number at its start.
+std::int32_t TaskPoints(std::string_view priority);
+
+class TaskList {
+public:
+    std::size_t Count() const { return list_.Count(); }
+    bool Empty() const { return list_.Empty(); }
+    const std::vector<Task>& Items() const { return list_.items; }
+    const Task& operator[](std::size_t position) const { return list_.items[position]; }
+    std::ptrdiff_t Cursor() const { return list_.cursor; } // -1: none
+    const Task* Current() const { return list_.Current(); }
+
+    void Reset() { list_.Reset(); }
+    bool Next() { return list_.Next(); }
+    void First() { list_.First(); }
+    void Last() { list_.Last(); }
+    void Traversed() { list_.Traversed(); }
+
+    // Inserts `task` after the cursor's task (at the front when on none); the cursor goes on it.
+    void Add(Task task);
+    // Removes the cursor's task; the cursor moves as CursorList::Delete says.
+    void Delete();
+    void Clear();
+    void Reserve(std::size_t count);
+
+    // Appends at the end; the cursor stays where it is.
+    void Append(Task task);
+    // Appends a record that fill(Task&) fills in place; when fill answers false the record is
+    // dropped again and false returned. The cursor stays where it is.
+    template <typename Fill> bool AppendWith(Fill&& fill)
+    {
+        Task& task = list_.items.emplace_back();
+        if (!fill(task)) {
+            list_.items.pop_back();
+            return false;
+        }
+        points_.push_back(TaskPoints(task.priority));
+        completed_.push_back(task.completed);
+        return true;
+    }
+
+    // edit(Task&) on the cursor's task; nothing without a cursor.
+    template <typename Edit> void EditCurrent(Edit&& edit)
+    {
+        if (list_.cursor >= 0)
+            EditAt(static_cast<std::size_t>(list_.cursor), edit);
+    }
+    template <typename Edit> void EditAt(std::size_t position, Edit&& edit)
+    {
+        edit(list_.items[position]);
+        Tally(position);
+    }
+    // edit(Task&) on every task in list order.
+    template <typename Edit> void EditEach(Edit&& edit)
+    {
+        for (std::size_t position = 0; position < list_.items.size(); ++position)
+            EditAt(position, edit);
+    }
+
+    // Position i receives the record that was at order[i]. order must hold every position
+    // once; it is used up. The cursor stays on its position.
+    void Reorder(std::vector<std::uint32_t>& order);
+
+    // One entry per task, in list order.
+    std::span<const std::int32_t> Points() const { return points_; }
+    std::span<const std::int8_t> CompletedFlags() const { return completed_; }
+
+private:
+    void Tally(std::size_t position)
+    {
+        const Task& task = list_.items[position];
+        points_[position] = TaskPoints(task.priority);
+        completed_[position] = task.completed;
+    }
+
+    CursorList<Task> list_;
+    std::vector<std::int32_t> points_;
+    std::vector<std::int8_t> completed_;
+};
+
+} // namespace ruru

@@ -1,0 +1,35 @@
+// Large pages for the memory a big file's load fills. A million tasks need ~230 MB of fresh
+// memory; in 4 KB pages that is some 60,000 page faults, which cost more than the parsing
+// (far more on a virtual machine). Everything here is a hint: when it cannot be applied, the
+// memory is the same, only slower to fill.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace ruru {
+
+// Asks for large pages on the whole 2 MB pages inside [begin, begin + bytes).
+void AdviseLargePages(const void* begin, std::size_t bytes);
+
+template <typename T> void AdviseLargePages(const std::vector<T>& items)
+{
+    AdviseLargePages(items.data(), items.capacity() * sizeof(T));
+}
+
+// While alive, the next ~`bytes` of small allocations of this thread come from heap memory
+// in large pages, and the heap does not hand memory back. The strings of a loaded file are
+// many small allocations that the C library would otherwise take from the system 128 KB at a
+// time, in small pages. Below a few megabytes it does nothing.
+class LargePageHeap {
+public:
+    explicit LargePageHeap(std::size_t bytes);
+    ~LargePageHeap();
+    LargePageHeap(const LargePageHeap&) = delete;
+    LargePageHeap& operator=(const LargePageHeap&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+} // namespace ruru
