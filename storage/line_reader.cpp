@@ -9,34 +9,73 @@
 namespace ruru {
 namespace {
 
-// A block load may read this far past the last delivered byte.
-constexpr std::size_t kScanSlack = 16;
+// A window load may read this far past the last delivered byte.
+constexpr std::size_t kScanSlack = 64;
 
-// First LF, CR or NUL in [at, end), or end. The buffer holds kScanSlack readable bytes past
-// `end`, so whole blocks can be loaded; positions past `end` are masked off.
-std::size_t FindLineEnd(const char* data, std::size_t at, std::size_t end)
+constexpr bool IsLineEnd(char byte)
+{
+    return byte == '\n' || byte == '\r' || byte == '\0';
+}
+
+#if defined(__SSE2__)
+// Bit k set when data[k] ends a line, for the 16 bytes at data.
+unsigned LineEndMask(const char* data)
+{
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+    const __m128i hits = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\r'))),
+        _mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+#endif
+
+// Bit k set when data[k] ends a line, for the 64 bytes at data.
+std::uint64_t WindowMask(const char* data)
 {
 #if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
-    const __m128i zero = _mm_setzero_si128();
-    for (; at < end; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, lineFeed), _mm_cmpeq_epi8(block, carriageReturn)),
-                         _mm_cmpeq_epi8(block, zero));
-        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        if (mask != 0)
-            return std::min(end, at + static_cast<std::size_t>(__builtin_ctz(mask)));
-    }
-    return end;
+    std::uint64_t mask = 0;
+    for (int block = 0; block < 4; ++block)
+        mask |= std::uint64_t{LineEndMask(data + 16 * block)} << (16 * block);
+    return mask;
 #else
-    for (; at < end; ++at) {
-        if (data[at] == '\n' || data[at] == '\r' || data[at] == '\0')
-            return at;
-    }
-    return end;
+    std::uint64_t mask = 0;
+    for (int k = 0; k < 64; ++k)
+        mask |= std::uint64_t{IsLineEnd(data[k])} << k;
+    return mask;
 #endif
+}
+
+// Finds the first line end at or after reader.begin among the bytes delivered so far. False
+// when there is none yet; the bytes searched are then recorded in `scanned`.
+bool FindLineEnd(LineReader& reader, std::size_t& stop)
+{
+    for (;;) {
+        std::size_t from = std::max(reader.begin, reader.scanned);
+        if (reader.windowValid) {
+            const std::size_t passed = reader.begin - std::min(reader.begin, reader.windowBase);
+            if (passed >= 64)
+                reader.window = 0;
+            else
+                reader.window &= ~std::uint64_t{0} << passed;
+            if (reader.window != 0) {
+                stop = reader.windowBase + static_cast<std::size_t>(__builtin_ctzll(reader.window));
+                return true;
+            }
+            from = std::max(from, reader.windowBase + 64);
+        }
+        if (from >= reader.end) {
+            reader.scanned = reader.end;
+            reader.windowValid = false;
+            return false;
+        }
+        // The buffer holds kScanSlack readable bytes past `end`; bits past it are dropped.
+        std::uint64_t mask = WindowMask(reader.buffer.data() + from);
+        if (reader.end - from < 64)
+            mask &= (std::uint64_t{1} << (reader.end - from)) - 1;
+        reader.window = mask;
+        reader.windowBase = from;
+        reader.windowValid = true;
+    }
 }
 
 // Growing a string doubles its capacity; a fresh string of the exact length spares the memory
@@ -60,6 +99,7 @@ bool Refill(LineReader& reader)
         reader.begin = 0;
         reader.scanned = reader.scanned > shift ? reader.scanned - shift : 0;
     }
+    reader.windowValid = false;
     const std::size_t chunk = std::max<std::size_t>(reader.chunkSize, 1);
     if (reader.buffer.size() - reader.end < chunk + kScanSlack)
         reader.buffer.resize(std::max(reader.buffer.size() * 2, reader.end + chunk + kScanSlack));
@@ -100,12 +140,10 @@ bool NextLine(LineReader& reader, std::string_view& line)
             ++reader.begin;
         reader.swallowNext = false;
     }
-    reader.scanned = reader.begin;
     for (;;) {
-        const char* data = reader.buffer.data();
-        const std::size_t stop = FindLineEnd(data, reader.scanned, reader.end);
-        reader.scanned = stop;
-        if (stop < reader.end) {
+        std::size_t stop = 0;
+        if (FindLineEnd(reader, stop)) {
+            const char* data = reader.buffer.data();
             line = std::string_view(data + reader.begin, stop - reader.begin);
             reader.swallowNext = data[stop] == '\r';
             reader.begin = stop + 1;
@@ -122,6 +160,18 @@ bool NextLine(LineReader& reader, std::string_view& line)
             return true;
         }
     }
+}
+
+bool HoldsLineEnd(std::string_view text)
+{
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16) {
+        if (LineEndMask(text.data() + at) != 0)
+            return true;
+    }
+#endif
+    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), IsLineEnd);
 }
 
 bool ReadLine(LineReader& reader, std::string& line)

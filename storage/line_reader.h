@@ -28,6 +28,11 @@ struct LineReader {
     bool failed = false;        // `read` reported an error
     bool swallowNext = false;   // the last line ended at a CR
     std::size_t scanned = 0;    // buffer[begin, scanned) holds no line end; a refill resumes there
+    // The line ends of the 64 bytes at windowBase, one bit each, those already passed cleared.
+    // Finding them a window at a time keeps short lines from waiting on each other's scans.
+    std::uint64_t window = 0;
+    std::size_t windowBase = 0;
+    bool windowValid = false;
 };
 
 // Reads from `bytes`, which must outlive the reader.
@@ -40,6 +45,9 @@ bool NextLine(LineReader& reader, std::string_view& line);
 // Reads the next line into `line` (without its ending). Returns false, with `line` empty, once
 // the input is used up; every later call does the same.
 bool ReadLine(LineReader& reader, std::string& line);
+
+// Whether `text` holds a byte that ends a line, so that it cannot be stored as one line.
+bool HoldsLineEnd(std::string_view text);
 
 // Bytes delivered but not yet consumed as lines.
 inline std::uint64_t BytesConsumed(const LineReader& reader)

@@ -148,22 +148,19 @@ bool FormatTodo(const RuruDocument& doc, const ChunkWrite& write)
 
 std::string FindUnstorableText(const RuruDocument& doc)
 {
-    const auto bad = [](const std::string& text) {
-        return text.find_first_of(std::string_view("\n\r\0", 3)) != std::string::npos;
-    };
-    if (bad(doc.header))
+    if (HoldsLineEnd(doc.header))
         return "the file header";
-    if (bad(doc.projectName))
+    if (HoldsLineEnd(doc.projectName))
         return "the project name";
     for (std::size_t i = 0; i < doc.categories.items.size(); ++i) {
-        if (bad(doc.categories.items[i].name))
+        if (HoldsLineEnd(doc.categories.items[i].name))
             return "the name of category " + std::to_string(i + 1);
     }
     for (std::size_t i = 0; i < doc.tasks.Items().size(); ++i) {
         const Task& task = doc.tasks.Items()[i];
         for (const std::string* text :
              {&task.text, &task.category, &task.notes, &task.priority, &task.externalFile}) {
-            if (bad(*text))
+            if (HoldsLineEnd(*text))
                 return "a text of task " + std::to_string(i + 1);
         }
     }

@@ -2,6 +2,7 @@
 #include "storage/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,64 @@ TEST(LineReader, SplitsByTheSharedLineRule)
     for (const auto& c : cases) {
         for (const std::size_t chunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kDefaultChunkSize})
             EXPECT_EQ(AllLines(c.input, chunk), c.lines) << c.what << ", chunk " << chunk;
+    }
+}
+
+// The rule written out byte by byte, to hold the block-wise reader against.
+std::vector<std::string> SplitByteByByte(std::string_view input)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at < input.size(); ++at) {
+        const char byte = input[at];
+        if (byte != '\n' && byte != '\r' && byte != '\0') {
+            line += byte;
+            continue;
+        }
+        lines.push_back(line);
+        line.clear();
+        if (byte == '\r')
+            ++at;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+// Dense line ends put CRs, their swallowed bytes and empty lines on every 64-byte window edge
+// and every refill edge.
+TEST(LineReader, AgreesWithTheByteRuleOnRandomInput)
+{
+    std::mt19937 random(64);
+    const char alphabet[] = {'a', 'b', '\n', '\r', '\0'};
+    for (int round = 0; round < 300; ++round) {
+        std::string input(random() % 700, 'x');
+        const unsigned density = 2 + random() % 30;
+        for (char& byte : input)
+            byte = random() % density == 0 ? alphabet[2 + random() % 3] : alphabet[random() % 2];
+        const std::vector<std::string> expected = SplitByteByByte(input);
+        for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{63}, std::size_t{64},
+                                        std::size_t{65}, kDefaultChunkSize})
+            ASSERT_EQ(AllLines(input, chunk), expected) << "round " << round << ", chunk " << chunk;
+    }
+}
+
+TEST(HoldsLineEnd, FindsAnyLineEndInBlocksAndTail)
+{
+    const auto with = [](std::size_t length, std::size_t at, char byte) {
+        std::string text(length, 'x');
+        text[at] = byte;
+        return text;
+    };
+    EXPECT_FALSE(HoldsLineEnd(""));
+    EXPECT_FALSE(HoldsLineEnd(std::string(40, 'x')));
+    EXPECT_FALSE(HoldsLineEnd("\t\x0b\x0c\x0e\xff"));
+    for (const std::size_t length :
+         {std::size_t{1}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{40}}) {
+        for (const char byte : {'\n', '\r', '\0'}) {
+            for (const std::size_t at : {std::size_t{0}, length / 2, length - 1})
+                EXPECT_TRUE(HoldsLineEnd(with(length, at, byte))) << length << " " << at << " " << int{byte};
+        }
     }
 }
 
