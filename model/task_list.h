@@ -20,18 +20,18 @@ std::int32_t TaskPoints(std::string_view priority);
 
 class TaskList {
 public:
-    std::size_t Count() const { return list_.Count(); }
-    bool Empty() const { return list_.Empty(); }
-    const std::vector<Task>& Items() const { return list_.items; }
-    const Task& operator[](std::size_t position) const { return list_.items[position]; }
-    std::ptrdiff_t Cursor() const { return list_.cursor; } // -1: none
-    const Task* Current() const { return list_.Current(); }
+    std::size_t Count() const { return records.Count(); }
+    bool Empty() const { return records.Empty(); }
+    const std::vector<Task>& Items() const { return records.items; }
+    const Task& operator[](std::size_t position) const { return records.items[position]; }
+    std::ptrdiff_t Cursor() const { return records.cursor; } // -1: none
+    const Task* Current() const { return records.Current(); }
 
-    void Reset() { list_.Reset(); }
-    bool Next() { return list_.Next(); }
-    void First() { list_.First(); }
-    void Last() { list_.Last(); }
-    void Traversed() { list_.Traversed(); }
+    void Reset() { records.Reset(); }
+    bool Next() { return records.Next(); }
+    void First() { records.First(); }
+    void Last() { records.Last(); }
+    void Traversed() { records.Traversed(); }
 
     // Inserts `task` after the cursor's task (at the front when on none); the cursor goes on it.
     void Add(Task task);
@@ -46,31 +46,31 @@ public:
     // dropped again and false returned. The cursor stays where it is.
     template <typename Fill> bool AppendWith(Fill&& fill)
     {
-        Task& task = list_.items.emplace_back();
+        Task& task = records.items.emplace_back();
         if (!fill(task)) {
-            list_.items.pop_back();
+            records.items.pop_back();
             return false;
         }
-        points_.push_back(TaskPoints(task.priority));
-        completed_.push_back(task.completed);
+        points.push_back(TaskPoints(task.priority));
+        flags.push_back(task.completed);
         return true;
     }
 
     // edit(Task&) on the cursor's task; nothing without a cursor.
     template <typename Edit> void EditCurrent(Edit&& edit)
     {
-        if (list_.cursor >= 0)
-            EditAt(static_cast<std::size_t>(list_.cursor), edit);
+        if (records.cursor >= 0)
+            EditAt(static_cast<std::size_t>(records.cursor), edit);
     }
     template <typename Edit> void EditAt(std::size_t position, Edit&& edit)
     {
-        edit(list_.items[position]);
+        edit(records.items[position]);
         Tally(position);
     }
     // edit(Task&) on every task in list order.
     template <typename Edit> void EditEach(Edit&& edit)
     {
-        for (std::size_t position = 0; position < list_.items.size(); ++position)
+        for (std::size_t position = 0; position < records.items.size(); ++position)
             EditAt(position, edit);
     }
 
@@ -79,20 +79,20 @@ public:
     void Reorder(std::vector<std::uint32_t>& order);
 
     // One entry per task, in list order.
-    std::span<const std::int32_t> Points() const { return points_; }
-    std::span<const std::int8_t> CompletedFlags() const { return completed_; }
+    std::span<const std::int32_t> Points() const { return points; }
+    std::span<const std::int8_t> CompletedFlags() const { return flags; }
 
 private:
     void Tally(std::size_t position)
     {
-        const Task& task = list_.items[position];
-        points_[position] = TaskPoints(task.priority);
-        completed_[position] = task.completed;
+        const Task& task = records.items[position];
+        points[position] = TaskPoints(task.priority);
+        flags[position] = task.completed;
     }
 
-    CursorList<Task> list_;
-    std::vector<std::int32_t> points_;
-    std::vector<std::int8_t> completed_;
+    CursorList<Task> records;
+    std::vector<std::int32_t> points;
+    std::vector<std::int8_t> flags;
 };
 
 } // namespace ruru

@@ -46,17 +46,18 @@ LargePageHeap::LargePageHeap(std::size_t bytes)
         return;
     ::mallopt(M_MMAP_MAX, 0);
     const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    void* block = std::malloc(bytes); // NOLINT(cppcoreguidelines-no-malloc)
+    void* block = std::malloc(bytes); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
     const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
     ::mallopt(M_MMAP_MAX, kDefaultMmapMax);
     if (block == nullptr)
         return;
-    if (after > before)
-        AdviseLargePages(reinterpret_cast<const void*>(before),
-                         after - before); // NOLINT(performance-no-int-to-ptr)
+    if (after > before) {
+        const auto* grown = reinterpret_cast<const void*>(before); // NOLINT(performance-no-int-to-ptr)
+        AdviseLargePages(grown, after - before);
+    }
     ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes * 2, 1U << 30)));
-    std::free(block); // NOLINT(cppcoreguidelines-no-malloc)
-    active_ = true;
+    std::free(block); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
+    active = true;
 #else
     (void)bytes;
 #endif
@@ -65,7 +66,7 @@ LargePageHeap::LargePageHeap(std::size_t bytes)
 LargePageHeap::~LargePageHeap()
 {
 #if defined(__GLIBC__)
-    if (active_)
+    if (active)
         ::mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
 #endif
 }

@@ -29,7 +29,7 @@ public:
     LargePageHeap& operator=(const LargePageHeap&) = delete;
 
 private:
-    bool active_ = false;
+    bool active = false;
 };
 
 } // namespace ruru

@@ -35,7 +35,7 @@ std::uint64_t WindowMask(const char* data)
 #if defined(__SSE2__)
     std::uint64_t mask = 0;
     for (int block = 0; block < 4; ++block)
-        mask |= std::uint64_t{LineEndMask(data + 16 * block)} << (16 * block);
+        mask |= std::uint64_t{LineEndMask(data + std::ptrdiff_t{16} * block)} << (16 * block);
     return mask;
 #else
     std::uint64_t mask = 0;
