@@ -17,9 +17,9 @@ struct PointSums {
 };
 
 // Single-precision sums in list order. While every partial sum is a whole number of at most
-// 2^24 in size, float addition is exact in any order, so whole-number sums give the same
-// floats with a loop the compiler can vectorise; only larger projects pay for the
-// sequential float chain.
+// 2^24 in size, float addition is exact in any order, so integer sums give the same floats
+// without waiting on one float addition after another; only larger projects pay for that
+// chain.
 PointSums SumPoints(std::span<const std::int32_t> points, std::span<const std::int8_t> completed)
 {
     constexpr std::int64_t kExactInFloat = std::int64_t{1} << 24;
