@@ -135,17 +135,20 @@ TEST_F(MovieTest, StatusFollowsPlayPauseResumeAndStop)
     ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 5; }, 3000));
     platform::PauseMovie(*movie);
     EXPECT_EQ(platform::MovieStatus(*movie), -1);
-    PumpFor(50);
-    const int heldAt = [&] {
-        platform::ResumeMovie(*movie);
-        return platform::MovieStatus(*movie);
-    }();
-    EXPECT_GE(heldAt, 5); // resumed from where it paused, not from the start
-    platform::PauseMovie(*movie);
-    PumpFor(400);
+    // The pipeline takes a moment to come to rest; from then on no frame may arrive. Frames
+    // are counted rather than positions compared, because the player's position is only
+    // refreshed now and then and can lag behind on a loaded machine.
+    PumpFor(200);
+    const int shownAtRest = platform::MovieFramesShown(*movie);
+    PumpFor(500); // five frames' time
+    EXPECT_LE(platform::MovieFramesShown(*movie), shownAtRest + 1);
+    EXPECT_EQ(platform::MovieStatus(*movie), -1);
+
     platform::ResumeMovie(*movie);
-    EXPECT_GE(platform::MovieStatus(*movie), heldAt);
-    EXPECT_LE(platform::MovieStatus(*movie), heldAt + 3); // the pause held the position
+    EXPECT_GE(platform::MovieStatus(*movie), 5); // from where it paused, not from the start
+    EXPECT_TRUE(Pump([&] { return platform::MovieFramesShown(*movie) > shownAtRest + 2; }, 3000));
+    EXPECT_GE(platform::MovieStatus(*movie), 5);
+
     platform::StopMovie(*movie);
     EXPECT_EQ(platform::MovieStatus(*movie), 0);
     platform::PlayMovie(*movie, host.get());
