@@ -118,6 +118,8 @@ bool BuildMainWindow(AppContext& ctx)
                              TaskListColumns());
     platform::CreateComboBox(gui, kMainWindow, kCategoryBox, {50, 27, 400, 200});
     platform::CreateLabel(gui, kMainWindow, kViewLabel, {20, 32, 30, 20}, "View", platform::TextAlign::Left);
+    platform::SetLabelFor(gui, kMainWindow, kViewLabel, kCategoryBox);
+    platform::SetAccessibleName(gui, kMainWindow, kTaskList, "Tasks");
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
     return true;

@@ -209,6 +209,11 @@ void SetChecked(Gui& gui, int window, int control, bool checked);
 bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_view text, bool readOnly);
 enum class TextAlign { Left, Right, Centre };
 bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view text, TextAlign align);
+// Ties a label to the control it names: a screen reader reads the label's text as the
+// control's name.
+void SetLabelFor(Gui& gui, int window, int label, int control);
+// The name a screen reader reads for a control that has no label of its own.
+void SetAccessibleName(Gui& gui, int window, int control, std::string_view name);
 // Single-line text in a colour with a hand cursor; a click is a control event.
 bool CreateHyperlink(Gui& gui, int window, int control, Rect rect, std::string_view text, Colour colour);
 bool CreatePicture(Gui& gui, int window, int control, Rect rect, bool sunkenBorder);

@@ -5,6 +5,7 @@
 #include "platform/qt_text.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -252,6 +253,23 @@ bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view 
     label->setAlignment(alignment);
     AddControl(*record, control, ControlKind::Label, label, rect).text = std::string(text);
     return true;
+}
+
+void SetLabelFor(Gui& gui, int window, int label, int control)
+{
+    const ControlRecord* labelRecord = FindControl(gui, window, label);
+    ControlRecord* target = FindControl(gui, window, control);
+    if (labelRecord == nullptr || target == nullptr || labelRecord->kind != ControlKind::Label)
+        return;
+    if (auto* labelWidget = qobject_cast<QLabel*>(labelRecord->widget.data()))
+        labelWidget->setBuddy(target->widget);
+    target->widget->setAccessibleName(ToQString(labelRecord->text));
+}
+
+void SetAccessibleName(Gui& gui, int window, int control, std::string_view name)
+{
+    if (ControlRecord* record = FindControl(gui, window, control))
+        record->widget->setAccessibleName(ToQString(name));
 }
 
 bool CreateHyperlink(Gui& gui, int window, int control, Rect rect, std::string_view text, Colour colour)

@@ -175,6 +175,9 @@ bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)
         }
         QAction* action = bar->addAction(ToolIcon(button, *bar->style()), QString());
         action->setToolTip(ToQString(button.tooltip));
+        // The button shows only a picture: a screen reader reads its tooltip as its name.
+        if (QWidget* buttonWidget = bar->widgetForAction(action))
+            buttonWidget->setAccessibleName(ToQString(button.tooltip));
         record->toolActions[button.item] = action;
         Gui* owner = &gui;
         const int item = button.item;

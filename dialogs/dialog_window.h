@@ -1,0 +1,64 @@
+// What every modal window of the program shares: a window described as a table of controls,
+// and the wait loop that makes it modal without disabling the main window. A dialog is then
+// its table plus the handlers of its own events.
+#pragma once
+
+#include "platform/gui.h"
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace ruru::dialogs {
+
+enum class ControlType {
+    TextField,     // one-line text field
+    ReadOnlyField, // one-line text field the user cannot type into
+    ComboBox,      // drop-down list, choose only; the rectangle's height includes the open list
+    ListBox,
+    Button,
+    CheckBox,
+    Label,      // left-aligned text
+    RightLabel, // right-aligned text
+    CentreLabel,
+};
+
+// One row of a dialog's control table. Rows are created in table order, which is also the
+// keyboard's Tab order.
+struct ControlSpec {
+    int number = -1;
+    ControlType type = ControlType::Label;
+    platform::Rect rect;
+    std::string_view caption; // button, check box and label text; a text field's first content
+    int labelFor = -1;        // labels only: the control this label names for a screen reader
+};
+
+struct DialogSpec {
+    int window = -1;
+    std::string_view title;
+    platform::Size inner; // client area in pixels
+};
+
+// Opens the window centred over the active window (its left and top edges never negative; on
+// the screen when no window is active), fixed size with a close box only, makes it topmost and
+// creates the controls in table order. False when the window cannot be opened.
+bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls);
+
+enum class DialogStep { Continue, End };
+
+struct DialogHandlers {
+    // Every event of the dialog's own window (controls, close box, others); End closes it.
+    std::function<DialogStep(const platform::Event&)> onEvent;
+    // After every event the loop takes, of whatever window: the enable rules. May be empty.
+    std::function<void()> afterEvent;
+};
+
+// Waits for events until onEvent answers End. Events of every other window are taken and
+// dropped, so a click in the main window is neither carried out now nor after the dialog.
+// Returns the last event taken; the window is left open for the caller to read and close.
+platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& handlers);
+
+// True for the close box of that window.
+bool IsCloseRequest(const platform::Event& event, int window);
+
+} // namespace ruru::dialogs
