@@ -59,12 +59,7 @@ struct PriorityDialog {
         return DialogStep::Continue;
     }
 
-    void UpdateButtons()
-    {
-        const bool enabled = !chosen.empty();
-        if (platform::IsControlEnabled(ctx.gui, kWindow, kSetButton) != enabled)
-            platform::SetControlEnabled(ctx.gui, kWindow, kSetButton, enabled);
-    }
+    void UpdateButtons() { platform::SetControlEnabled(ctx.gui, kWindow, kSetButton, !chosen.empty()); }
 };
 
 } // namespace
@@ -75,9 +70,7 @@ void ShowCategoryPriorityDialog(AppContext& ctx)
     if (!dialogs::OpenDialog(gui, {kWindow, "Set Category Priority", {500, 270}}, kControls))
         return;
     platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
-    for (const Category& category : ctx.doc.categories.items)
-        platform::AddEntry(gui, kWindow, kCategoryList, category.name);
-    ctx.doc.categories.Traversed();
+    AddCategoryEntries(ctx, kWindow, kCategoryList);
     for (const char* priority : {"1", "2", "3", "4", "5"})
         platform::AddEntry(gui, kWindow, kPriorityList, priority);
     platform::SelectEntry(gui, kWindow, kPriorityList, 0);

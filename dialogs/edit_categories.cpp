@@ -42,9 +42,7 @@ constexpr std::array<ControlSpec, 7> kControls{{
 void RefillList(AppContext& ctx)
 {
     platform::ClearEntries(ctx.gui, kWindow, kCategoryList);
-    for (const Category& category : ctx.doc.categories.items)
-        platform::AddEntry(ctx.gui, kWindow, kCategoryList, category.name);
-    ctx.doc.categories.Traversed();
+    AddCategoryEntries(ctx, kWindow, kCategoryList);
 }
 
 std::string SelectedName(const AppContext& ctx)
@@ -110,10 +108,8 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
 void UpdateButtons(AppContext& ctx)
 {
     const bool selected = platform::SelectedEntry(ctx.gui, kWindow, kCategoryList) != -1;
-    for (const int button : {kDeleteButton, kRenameButton}) {
-        if (platform::IsControlEnabled(ctx.gui, kWindow, button) != selected)
-            platform::SetControlEnabled(ctx.gui, kWindow, button, selected);
-    }
+    for (const int button : {kDeleteButton, kRenameButton})
+        platform::SetControlEnabled(ctx.gui, kWindow, button, selected);
 }
 
 } // namespace

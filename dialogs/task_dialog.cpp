@@ -63,15 +63,13 @@ std::array<ControlSpec, 16> TaskControls(Mode mode)
 // rename left two); nothing selected when no entry has it or `selected` is null.
 void FillCategoryChoices(AppContext& ctx, const std::string* selected)
 {
+    AddCategoryEntries(ctx, kWindow, kCategoryList);
+    const auto& categories = ctx.doc.categories.items;
     int position = -1;
-    int index = 0;
-    for (const Category& category : ctx.doc.categories.items) {
-        platform::AddEntry(ctx.gui, kWindow, kCategoryList, category.name);
-        if (selected != nullptr && category.name == *selected)
-            position = index;
-        ++index;
+    for (std::size_t index = 0; selected != nullptr && index < categories.size(); ++index) {
+        if (categories[index].name == *selected)
+            position = static_cast<int>(index);
     }
-    ctx.doc.categories.Traversed();
     platform::SelectEntry(ctx.gui, kWindow, kCategoryList, position);
 }
 
@@ -162,8 +160,7 @@ DialogStep HandleEvent(AppContext& ctx, Mode mode, const platform::Event& event)
 void UpdateRunButton(AppContext& ctx)
 {
     const bool hasFile = !platform::ControlText(ctx.gui, kWindow, kFileField).empty();
-    if (platform::IsControlEnabled(ctx.gui, kWindow, kRunButton) != hasFile)
-        platform::SetControlEnabled(ctx.gui, kWindow, kRunButton, hasFile);
+    platform::SetControlEnabled(ctx.gui, kWindow, kRunButton, hasFile);
 }
 
 // Opens window 2 filled from `task`, runs it until it ends and closes it.
