@@ -7,6 +7,10 @@
 #include "app/task_list_view.h"
 #include "model/completion.h"
 #include "model/sorting.h"
+#include "viewers/external_file.h"
+#include "viewers/image_viewer.h"
+#include "viewers/video_player.h"
+#include "viewers/viewer_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -88,7 +92,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::ToggleCompleted, nullptr, kRefreshCurrentRow},
     MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
     MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
-    MenuCommand{item::ViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::ViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
     MenuCommand{item::SortTasksAscending, &SortTasksAscending, kRefreshAllRows},
     MenuCommand{item::SortTasksDescending, &SortTasksDescending, kRefreshAllRows},
     MenuCommand{item::AddCategory, nullptr, kNoRefresh},
@@ -106,7 +110,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::PopupEditTask, nullptr, kNoRefresh},
     MenuCommand{item::PopupDeleteTask, nullptr, kNoRefresh},
     MenuCommand{item::PopupAddCategory, nullptr, kNoRefresh},
-    MenuCommand{item::PopupViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::PopupViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
     MenuCommand{item::EmptyPopupAddTask, nullptr, kNoRefresh},
     MenuCommand{item::EmptyPopupAddCategory, nullptr, kNoRefresh},
 };
@@ -180,8 +184,11 @@ void DispatchEvent(AppContext& ctx, const platform::Event& event)
     ctx.lastEvent = event;
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
-    // Windows 7 (image viewer) and 8 (video player) are served here once the viewers are part
-    // of the build; their events are dropped until then.
+    // The modeless viewers are served after the main window, for every event of theirs.
+    if (event.window == kImageViewerWindow)
+        HandleImageViewerEvent(ctx, event);
+    else if (event.window == kVideoPlayerWindow)
+        HandleVideoPlayerEvent(ctx, event);
 }
 
 } // namespace ruru
