@@ -31,6 +31,7 @@ struct Step {
         SetCheck,
         PressCloseBox,
         ResizeWindow,
+        DragScrollBar,
         Check,
         AnswerMessage,
         AnswerOpenFile,
@@ -65,6 +66,8 @@ Step ChooseEntry(int window, int control, int index);      // drop-down or list 
 Step SetCheck(int window, int control, bool checked);      // clicks the box when its state differs
 Step PressCloseBox(int window);
 Step ResizeWindow(int window, Size inner);
+// Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
+Step DragScrollBar(int window, int control, int position);
 Step Check(std::function<void()> body); // runs assertions at that point of the run
 // Requester answers: the next requester the program shows must be this one.
 Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
