@@ -13,6 +13,10 @@
 #include "dialogs/task_dialog.h"
 #include "model/completion.h"
 #include "model/sorting.h"
+#include "viewers/external_file.h"
+#include "viewers/image_viewer.h"
+#include "viewers/video_player.h"
+#include "viewers/viewer_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -94,7 +98,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::ToggleCompleted, &ToggleSelectedTaskCompleted, kNoRefresh},
     MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
     MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
-    MenuCommand{item::ViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::ViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
     MenuCommand{item::SortTasksAscending, &SortTasksAscending, kRefreshAllRows},
     MenuCommand{item::SortTasksDescending, &SortTasksDescending, kRefreshAllRows},
     MenuCommand{item::AddCategory, &AddCategory, kNoRefresh},
@@ -112,7 +116,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, kNoRefresh},
     MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, kNoRefresh},
     MenuCommand{item::PopupAddCategory, &AddCategory, kNoRefresh},
-    MenuCommand{item::PopupViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::PopupViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
     MenuCommand{item::EmptyPopupAddTask, &ShowAddTaskDialog, kNoRefresh},
     MenuCommand{item::EmptyPopupAddCategory, &AddCategory, kNoRefresh},
 };
@@ -183,8 +187,11 @@ void DispatchEvent(AppContext& ctx, const platform::Event& event)
     ctx.lastEvent = event;
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
-    // Windows 7 (image viewer) and 8 (video player) are served here once the viewers are part
-    // of the build; their events are dropped until then.
+    // The modeless viewers are served after the main window, for every event of theirs.
+    if (event.window == kImageViewerWindow)
+        HandleImageViewerEvent(ctx, event);
+    else if (event.window == kVideoPlayerWindow)
+        HandleVideoPlayerEvent(ctx, event);
 }
 
 } // namespace ruru
