@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/task_list_view.h"
+#include "dialogs/import_folder.h"
 #include "model/completion.h"
 #include "model/sorting.h"
 
@@ -98,7 +99,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
     MenuCommand{item::ProjectOptions, nullptr, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
-    MenuCommand{item::ImportFolder, nullptr, kRefreshAllRows},
+    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kRefreshAllRows},
     MenuCommand{item::Options, nullptr, kNoRefresh},
     MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
     MenuCommand{item::About, nullptr, kNoRefresh},
