@@ -86,12 +86,7 @@ void FillChoices(AppContext& ctx, const std::string& folder)
     platform::SetControlText(gui, kWindow, kFolderField, folder);
     platform::SetAccessibleName(gui, kWindow, kFolderField, "Folder");
     platform::SetAccessibleName(gui, kWindow, kPreviewList, "Files");
-    std::vector<std::string> names;
-    names.reserve(ctx.doc.categories.Count());
-    for (const Category& category : ctx.doc.categories.items)
-        names.push_back(category.name);
-    ctx.doc.categories.Traversed();
-    platform::AddEntries(gui, kWindow, kCategoryChoice, std::move(names));
+    AddCategoryEntries(ctx, kWindow, kCategoryChoice);
     platform::SelectEntry(gui, kWindow, kCategoryChoice, RowCategoryEntry(ctx.doc));
     platform::AddEntries(gui, kWindow, kPriorityChoice, {"1", "2", "3", "4", "5"});
     platform::SelectEntry(gui, kWindow, kPriorityChoice, 0);
