@@ -105,7 +105,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
     MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
-    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kRefreshAllRows},
+    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kNoRefresh}, // rebuilds the rows as it closes
     MenuCommand{item::Options, nullptr, kNoRefresh},
     MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
     MenuCommand{item::About, nullptr, kNoRefresh},

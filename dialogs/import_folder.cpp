@@ -141,16 +141,17 @@ FolderImportReport Import(AppContext& ctx, const std::string& folder)
         .category = platform::SelectedEntryText(gui, kWindow, kCategoryChoice),
         .priority = platform::SelectedEntryText(gui, kWindow, kPriorityChoice),
     };
+    // New categories reach the main window's box in one go; nothing shows it before the walk ends.
+    std::vector<std::string> categories;
     FolderImportHooks hooks;
-    hooks.categoryAdded = [&gui](const std::string& name) {
-        platform::AddEntry(gui, kMainWindow, kCategoryBox, name);
-    };
+    hooks.categoryAdded = [&categories](const std::string& name) { categories.push_back(name); };
     hooks.progress = [&gui](std::size_t files) {
         platform::SetStatusText(gui, kMainWindow, 0, "Importing: " + std::to_string(files) + " files");
         platform::RepaintWindowNow(gui, kMainWindow);
     };
     const platform::WaitCursorScope busy(gui);
     FolderImportReport report = ImportFolder(ctx.doc, folder, choices, hooks);
+    platform::AddEntries(gui, kMainWindow, kCategoryBox, std::move(categories));
     platform::DropPendingEvents(gui);
     return report;
 }
