@@ -47,7 +47,8 @@ TEST(TaskKeyIndex, CollidingHashesAreToldApartByText)
         const bool indexed = position % 2 == 0;
         EXPECT_EQ(index.Contains(tasks[position].text, "/", kSameHash), indexed) << position;
         // An equal key is refused, whichever position offers it.
-        EXPECT_EQ(index.InsertUnique(position + 1, tasks[position].text, "/", kSameHash), !indexed) << position;
+        EXPECT_EQ(index.InsertUnique(position + 1, tasks[position].text, "/", kSameHash), !indexed)
+            << position;
     }
     EXPECT_EQ(index.Count(), tasks.size());
 }
