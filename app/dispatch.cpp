@@ -8,6 +8,7 @@
 #include "dialogs/add_category.h"
 #include "dialogs/category_priority.h"
 #include "dialogs/edit_categories.h"
+#include "dialogs/import_folder.h"
 #include "dialogs/project_options.h"
 #include "dialogs/task_commands.h"
 #include "dialogs/task_dialog.h"
@@ -108,7 +109,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
     MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
-    MenuCommand{item::ImportFolder, nullptr, kRefreshAllRows},
+    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kNoRefresh}, // rebuilds the rows as it closes
     MenuCommand{item::Options, nullptr, kNoRefresh},
     MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
     MenuCommand{item::About, nullptr, kNoRefresh},

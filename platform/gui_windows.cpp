@@ -194,4 +194,26 @@ void RepaintWindow(Gui& gui, int window)
         record->widget->update();
 }
 
+void RepaintWindowNow(Gui& gui, int window)
+{
+    if (WindowRecord* record = FindWindow(gui, window))
+        record->widget->repaint();
+}
+
+WaitCursorScope::WaitCursorScope(Gui&)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+WaitCursorScope::~WaitCursorScope()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool IsWaitCursorShown(const Gui&)
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+}
+
 } // namespace ruru::platform
