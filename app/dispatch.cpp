@@ -3,8 +3,10 @@
 #include "app/dispatch.h"
 
 #include "app/file_commands.h"
+#include "app/help_menu.h"
 #include "app/main_window.h"
 #include "app/task_list_view.h"
+#include "dialogs/options_dialog.h"
 #include "model/completion.h"
 #include "model/sorting.h"
 
@@ -99,9 +101,9 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::ProjectOptions, nullptr, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
     MenuCommand{item::ImportFolder, nullptr, kRefreshAllRows},
-    MenuCommand{item::Options, nullptr, kNoRefresh},
-    MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
-    MenuCommand{item::About, nullptr, kNoRefresh},
+    MenuCommand{item::Options, &ShowOptionsDialog, kNoRefresh},
+    MenuCommand{item::HelpTopics, &ShowHelpTopics, kNoRefresh},
+    MenuCommand{item::About, &ShowAboutWindow, kNoRefresh},
     MenuCommand{item::PopupAddTask, nullptr, kNoRefresh},
     MenuCommand{item::PopupEditTask, nullptr, kNoRefresh},
     MenuCommand{item::PopupDeleteTask, nullptr, kNoRefresh},
