@@ -310,6 +310,14 @@ void SetPicture(Gui& gui, int window, int control, SharedImage image)
         static_cast<PictureWidget*>(record->widget.data())->SetImage(std::move(image));
 }
 
+SharedImage ShownPicture(const Gui& gui, int window, int control)
+{
+    const ControlRecord* record = FindControl(gui, window, control);
+    if (record == nullptr || record->kind != ControlKind::Picture)
+        return nullptr;
+    return static_cast<const PictureWidget*>(record->widget.data())->Shown();
+}
+
 bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages)
 {
     WindowRecord* record = FindWindow(gui, window);

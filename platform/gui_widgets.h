@@ -107,6 +107,7 @@ class PictureWidget : public QFrame {
 public:
     explicit PictureWidget(QWidget* parent);
     void SetImage(SharedImage shown);
+    const SharedImage& Shown() const { return image; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -120,15 +120,18 @@ std::vector<std::string> RegisterXdgFileType(const XdgFileType& type, const User
     const std::string mimeFolder = folders.dataHome + "mime/";
     const std::string applications = folders.dataHome + "applications/";
 
+    const std::string packagePath = mimeFolder + "packages/" + type.name + ".xml";
+    const std::string entryPath = applications + type.DesktopId();
+
     bool mimeChanged = false;
-    steps.Write("mime package", mimeFolder + "packages/" + type.name + ".xml", MimePackageText(type), mimeChanged);
+    steps.Write("mime package", packagePath, MimePackageText(type), mimeChanged);
 
     if (CopyTree(iconTheme, folders.dataHome + "icons/") == WriteOutcome::Failed)
         steps.Fail("icons: cannot copy " + iconTheme);
 
     bool entryChanged = false;
     if (const std::optional<std::string> entry = DesktopEntryText(type))
-        steps.Write("desktop entry", applications + type.DesktopId(), *entry, entryChanged);
+        steps.Write("desktop entry", entryPath, *entry, entryChanged);
     else
         steps.Fail("desktop entry: the program path cannot be written in one: " + type.programPath);
 
@@ -144,9 +147,13 @@ std::vector<std::string> RegisterXdgFileType(const XdgFileType& type, const User
                     listChanged);
     }
 
-    if ((mimeChanged || !Exists(mimeFolder + "mime.cache")) && !RunCacheTool("update-mime-database", mimeFolder))
+    // A cache is rebuilt after a change, or when it is missing beside our file.
+    const auto stale = [](bool changed, const std::string& file, const std::string& cache) {
+        return changed || (Exists(file) && !Exists(cache));
+    };
+    if (stale(mimeChanged, packagePath, mimeFolder + "mime.cache") && !RunCacheTool("update-mime-database", mimeFolder))
         steps.Fail("update-mime-database failed on " + mimeFolder);
-    if ((entryChanged || !Exists(applications + "mimeinfo.cache")) &&
+    if (stale(entryChanged, entryPath, applications + "mimeinfo.cache") &&
         !RunCacheTool("update-desktop-database", applications))
         steps.Fail("update-desktop-database failed on " + applications);
     return steps.failed;
