@@ -313,9 +313,10 @@ void SetPicture(Gui& gui, int window, int control, SharedImage image)
 SharedImage ShownPicture(const Gui& gui, int window, int control)
 {
     const ControlRecord* record = FindControl(gui, window, control);
-    if (record == nullptr || record->kind != ControlKind::Picture)
-        return nullptr;
-    return static_cast<const PictureWidget*>(record->widget.data())->Shown();
+    const auto* picture = record == nullptr || record->kind != ControlKind::Picture
+                              ? nullptr
+                              : static_cast<const PictureWidget*>(record->widget.data());
+    return picture == nullptr ? nullptr : picture->Shown();
 }
 
 bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages)
