@@ -13,7 +13,6 @@ namespace ruru {
 namespace {
 
 using dialogs::ControlSpec;
-using dialogs::ControlType;
 using dialogs::DialogStep;
 
 constexpr int kWindow = 5;
@@ -27,25 +26,31 @@ constexpr platform::Size kInner{400, 300};
 
 constexpr std::array<std::string_view, 2> kPages{"General", "Internal Viewers"};
 
+// A control on one of the panel's pages, its rectangle relative to the page.
+constexpr ControlSpec OnPage(int page, ControlSpec spec)
+{
+    spec.panel = kTabPanel;
+    spec.page = page;
+    return spec;
+}
+
+using enum dialogs::ControlType;
+
 // Created in number order: the buttons, the panel, then each page's controls.
 constexpr std::array<ControlSpec, 13> kControls{{
-    {kOkButton, ControlType::Button, {200, 270, 90, 20}, "Ok"},
-    {kCancelButton, ControlType::Button, {300, 270, 90, 20}, "Cancel"},
-    {kTabPanel, ControlType::TabPanel, {0, 5, kInner.width, kInner.height - 45}, {}, -1, -1, 0, kPages},
-    {14, ControlType::CheckBox, {10, 10, 190, 20}, "Autosort Task List", -1, kTabPanel, kGeneralPage},
-    {15, ControlType::CheckBox, {10, 30, 190, 20}, "Autosort Category List", -1, kTabPanel, kGeneralPage},
-    {16, ControlType::CheckBox, {10, 50, 190, 20}, "Associate .vlr with Velorin Ruru", -1, kTabPanel, kGeneralPage},
-    {kAssignNowButton, ControlType::Button, {200, 50, 100, 20}, "Assign Now", -1, kTabPanel, kGeneralPage},
-    {18, ControlType::CheckBox, {10, 10, 390, 20}, "Use internal viewer for images (bmp,ico,png,jpg,tiff,tga)", -1,
-     kTabPanel, kViewersPage},
-    {19, ControlType::CheckBox, {10, 50, 390, 20}, "Use internal viewer for video (avi, mpg)", -1, kTabPanel,
-     kViewersPage},
-    {20, ControlType::CheckBox, {10, 90, 390, 20}, "Use internal player for audio (wav, ogg)", -1, kTabPanel,
-     kViewersPage},
-    {21, ControlType::CheckBox, {20, 30, 380, 20}, "Always show image window ( window on top )", -1, kTabPanel,
-     kViewersPage},
-    {22, ControlType::CheckBox, {20, 70, 380, 20}, "Always show video window ( window on top )", -1, kTabPanel,
-     kViewersPage},
+    {kOkButton, Button, {200, 270, 90, 20}, "Ok"},
+    {kCancelButton, Button, {300, 270, 90, 20}, "Cancel"},
+    {kTabPanel, TabPanel, {0, 5, kInner.width, kInner.height - 45}, {}, -1, -1, 0, kPages},
+    OnPage(kGeneralPage, {14, CheckBox, {10, 10, 190, 20}, "Autosort Task List"}),
+    OnPage(kGeneralPage, {15, CheckBox, {10, 30, 190, 20}, "Autosort Category List"}),
+    OnPage(kGeneralPage, {16, CheckBox, {10, 50, 190, 20}, "Associate .vlr with Velorin Ruru"}),
+    OnPage(kGeneralPage, {kAssignNowButton, Button, {200, 50, 100, 20}, "Assign Now"}),
+    OnPage(kViewersPage,
+           {18, CheckBox, {10, 10, 390, 20}, "Use internal viewer for images (bmp,ico,png,jpg,tiff,tga)"}),
+    OnPage(kViewersPage, {19, CheckBox, {10, 50, 390, 20}, "Use internal viewer for video (avi, mpg)"}),
+    OnPage(kViewersPage, {20, CheckBox, {10, 90, 390, 20}, "Use internal player for audio (wav, ogg)"}),
+    OnPage(kViewersPage, {21, CheckBox, {20, 30, 380, 20}, "Always show image window ( window on top )"}),
+    OnPage(kViewersPage, {22, CheckBox, {20, 70, 380, 20}, "Always show video window ( window on top )"}),
 }};
 
 struct OptionBox {

@@ -61,7 +61,8 @@ std::string HomeFolder()
 UserFolders UserFoldersFromEnvironment()
 {
     const std::string home = HomeFolder();
-    return {BaseFolder("XDG_DATA_HOME", home, "/.local/share"), BaseFolder("XDG_CONFIG_HOME", home, "/.config")};
+    return {BaseFolder("XDG_DATA_HOME", home, "/.local/share"),
+            BaseFolder("XDG_CONFIG_HOME", home, "/.config")};
 }
 
 bool CanWriteInPlace(const std::string& folder)

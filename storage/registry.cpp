@@ -23,11 +23,12 @@ std::vector<KeyRow> NtFamilyRows(const FileTypeInputs& in, const std::string& co
     const std::string typeKey = in.extension + "_auto_file";
     const bool described = !in.description.empty();
     return {
-        {RegistryRoot::ClassesRoot, "Applications\\" + in.programFileName + "\\shell\\" + in.verb + "\\command",
-         commandLine, true},
+        {RegistryRoot::ClassesRoot,
+         "Applications\\" + in.programFileName + "\\shell\\" + in.verb + "\\command", commandLine, true},
         {RegistryRoot::ClassesRoot, "." + in.extension, typeKey, described},
         {RegistryRoot::ClassesRoot, typeKey, in.description, described},
-        {RegistryRoot::ClassesRoot, typeKey + "\\DefaultIcon", in.iconPath, described && !in.iconPath.empty()},
+        {RegistryRoot::ClassesRoot, typeKey + "\\DefaultIcon", in.iconPath,
+         described && !in.iconPath.empty()},
     };
 }
 
@@ -80,13 +81,15 @@ void RegisterFileType(KeyStore& store, std::uint32_t systemVersion, const ShowMe
 {
     const std::string commandLine = RegistryCommandLine(inputs.programPath);
     const bool ntFamily = (systemVersion & kNtFamilyBits) != 0;
-    for (const KeyRow& row : ntFamily ? NtFamilyRows(inputs, commandLine) : OlderFamilyRows(inputs, commandLine)) {
+    for (const KeyRow& row :
+         ntFamily ? NtFamilyRows(inputs, commandLine) : OlderFamilyRows(inputs, commandLine)) {
         if (row.write)
             WriteRegistryValue(store, showMessage, row.root, row.key, "", row.data, RegistryType::String);
     }
     if (ntFamily)
         WriteRegistryValue(store, showMessage, RegistryRoot::CurrentUser,
-                           "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\." + inputs.extension,
+                           "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\." +
+                               inputs.extension,
                            "Application", inputs.programFileName, RegistryType::String);
 }
 

@@ -69,7 +69,8 @@ std::string FormatSettings(const Settings& settings)
     return text;
 }
 
-SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder, const std::string& configHome)
+SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder,
+                            const std::string& configHome)
 {
     FileInput input;
     if (!OpenInput(SettingsFile(programFolder, configHome), MissingFile::Create, input).ok)

@@ -117,21 +117,31 @@ std::vector<std::string> SplitLines(std::string_view text)
 
 XdgFileType RuruXdgFileType(std::string programPath)
 {
-    return {"application/x-velorin-ruru", "*.vlr", kFileHeader, "Ruru File", std::move(programPath),
-            "velorin-ruru"};
+    return {"application/x-velorin-ruru", "*.vlr",       kFileHeader, "Ruru File",
+            std::move(programPath),       "velorin-ruru"};
 }
 
 std::string MimePackageText(const XdgFileType& type)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + XmlEscaped(type.mimeType) + "\">\n"
-           "    <comment>" + XmlEscaped(type.comment) + "</comment>\n"
+           "  <mime-type type=\"" +
+           XmlEscaped(type.mimeType) +
+           "\">\n"
+           "    <comment>" +
+           XmlEscaped(type.comment) +
+           "</comment>\n"
            "    <sub-class-of type=\"text/plain\"/>\n"
-           "    <icon name=\"" + XmlEscaped(type.name) + "\"/>\n"
-           "    <glob pattern=\"" + XmlEscaped(type.glob) + "\"/>\n"
+           "    <icon name=\"" +
+           XmlEscaped(type.name) +
+           "\"/>\n"
+           "    <glob pattern=\"" +
+           XmlEscaped(type.glob) +
+           "\"/>\n"
            "    <magic priority=\"50\">\n"
-           "      <match type=\"string\" offset=\"0\" value=\"" + XmlEscaped(type.magic) + "\"/>\n"
+           "      <match type=\"string\" offset=\"0\" value=\"" +
+           XmlEscaped(type.magic) +
+           "\"/>\n"
            "    </magic>\n"
            "  </mime-type>\n"
            "</mime-info>\n";
@@ -173,15 +183,21 @@ std::optional<std::string> DesktopEntryText(const XdgFileType& type)
            "Name=Velorin Ruru\n"
            "GenericName=To-do List\n"
            "Comment=Keep to-do lists of tasks in categories\n"
-           "Exec=" + *exec + " %f\n"
-           "Icon=" + type.name + "\n"
+           "Exec=" +
+           *exec +
+           " %f\n"
+           "Icon=" +
+           type.name +
+           "\n"
            "Terminal=false\n"
            "Categories=Office;ProjectManagement;\n"
            "Keywords=todo;task;list;project;\n"
-           "MimeType=" + type.mimeType + ";\n";
+           "MimeType=" +
+           type.mimeType + ";\n";
 }
 
-std::string WithDefaultApplication(std::string_view list, std::string_view mimeType, std::string_view desktopId)
+std::string WithDefaultApplication(std::string_view list, std::string_view mimeType,
+                                   std::string_view desktopId)
 {
     const std::string entry = std::string(mimeType) + "=" + std::string(desktopId);
     std::vector<std::string> kept;
@@ -197,7 +213,8 @@ std::string WithDefaultApplication(std::string_view list, std::string_view mimeT
             defaultsSeen = defaultsSeen || inDefaults;
         } else if (inDefaults) {
             const std::size_t equals = line.find('=');
-            if (equals != std::string::npos && Trimmed(std::string_view(line).substr(0, equals)) == mimeType) {
+            if (equals != std::string::npos &&
+                Trimmed(std::string_view(line).substr(0, equals)) == mimeType) {
                 // The first occurrence becomes ours; a later one would override it, so it goes.
                 if (found)
                     continue;

@@ -35,6 +35,7 @@ std::optional<std::string> DesktopEntryText(const XdgFileType& type);
 
 // `list` (a mimeapps.list, possibly empty) with the type's default application set to
 // desktopId in [Default Applications]; every other line stays as it was.
-std::string WithDefaultApplication(std::string_view list, std::string_view mimeType, std::string_view desktopId);
+std::string WithDefaultApplication(std::string_view list, std::string_view mimeType,
+                                   std::string_view desktopId);
 
 } // namespace ruru

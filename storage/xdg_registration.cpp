@@ -143,15 +143,16 @@ std::vector<std::string> RegisterXdgFileType(const XdgFileType& type, const User
         steps.Fail("default application: cannot read " + listPath);
     } else {
         bool listChanged = false;
-        steps.Write("default application", listPath, WithDefaultApplication(list, type.mimeType, type.DesktopId()),
-                    listChanged);
+        steps.Write("default application", listPath,
+                    WithDefaultApplication(list, type.mimeType, type.DesktopId()), listChanged);
     }
 
     // A cache is rebuilt after a change, or when it is missing beside our file.
     const auto stale = [](bool changed, const std::string& file, const std::string& cache) {
         return changed || (Exists(file) && !Exists(cache));
     };
-    if (stale(mimeChanged, packagePath, mimeFolder + "mime.cache") && !RunCacheTool("update-mime-database", mimeFolder))
+    if (stale(mimeChanged, packagePath, mimeFolder + "mime.cache") &&
+        !RunCacheTool("update-mime-database", mimeFolder))
         steps.Fail("update-mime-database failed on " + mimeFolder);
     if (stale(entryChanged, entryPath, applications + "mimeinfo.cache") &&
         !RunCacheTool("update-desktop-database", applications))

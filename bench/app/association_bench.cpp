@@ -34,7 +34,8 @@ struct AssociationFolders {
         fs::copy(fs::path(RURU_SOURCE_DIR) / "data" / "icons", root / "program" / "data" / "icons",
                  fs::copy_options::recursive);
         std::ofstream(root / "program" / "data" / "config.dat", std::ios::binary)
-            << "ASSOCIATEVLR\r\n" << (association == kOff ? 0 : 1) << "\r\nENDFILE\r\n";
+            << "ASSOCIATEVLR\r\n"
+            << (association == kOff ? 0 : 1) << "\r\nENDFILE\r\n";
     }
     ~AssociationFolders()
     {
@@ -42,7 +43,10 @@ struct AssociationFolders {
         fs::remove_all(root, ignored);
     }
     std::string Program() const { return (root / "program").string() + "/"; }
-    UserFolders User() const { return {(root / "home" / "share").string() + "/", (root / "home" / "config").string() + "/"}; }
+    UserFolders User() const
+    {
+        return {(root / "home" / "share").string() + "/", (root / "home" / "config").string() + "/"};
+    }
 
     fs::path root;
 };

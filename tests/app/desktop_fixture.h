@@ -16,7 +16,8 @@ inline void CopyProgramPictures(const std::string& programFolder)
     namespace fs = std::filesystem;
     const fs::path source = fs::path(RURU_SOURCE_DIR) / "data";
     fs::create_directories(programFolder + "data");
-    fs::copy_file(source / "about.bmp", programFolder + "data/about.bmp", fs::copy_options::overwrite_existing);
+    fs::copy_file(source / "about.bmp", programFolder + "data/about.bmp",
+                  fs::copy_options::overwrite_existing);
     fs::copy(source / "icons", programFolder + "data/icons",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
@@ -32,7 +33,10 @@ protected:
     }
 
     std::string SettingsFile() const { return ctx.programFolder + "data/config.dat"; }
-    std::string DesktopEntry() const { return ctx.userFolders.dataHome + "applications/velorin-ruru.desktop"; }
+    std::string DesktopEntry() const
+    {
+        return ctx.userFolders.dataHome + "applications/velorin-ruru.desktop";
+    }
 };
 
 } // namespace ruru::testing

@@ -22,19 +22,22 @@ TEST_F(DesktopStartup, RegistersTheFixedProgramInAFolderWithBlanksWhenTheOptionI
     std::filesystem::create_directories(ctx.programFolder + "data");
     CopyProgramPictures(ctx.programFolder);
     EnableAssociation();
-    Run({}, {ps::Check([&] {
-                 EXPECT_NE(ReadFile(DesktopEntry()).find("\nExec=\"" + ctx.programFolder + "velorin-ruru\" %f\n"),
-                           std::string::npos);
-                 EXPECT_TRUE(std::filesystem::exists(ctx.userFolders.dataHome + "mime/packages/velorin-ruru.xml"));
-                 EXPECT_TRUE(script.messages().empty());
-             }),
-             ExitClean()});
+    Run({},
+        {ps::Check([&] {
+             EXPECT_NE(ReadFile(DesktopEntry()).find("\nExec=\"" + ctx.programFolder + "velorin-ruru\" %f\n"),
+                       std::string::npos);
+             EXPECT_TRUE(
+                 std::filesystem::exists(ctx.userFolders.dataHome + "mime/packages/velorin-ruru.xml"));
+             EXPECT_TRUE(script.messages().empty());
+         }),
+         ExitClean()});
 }
 
 TEST_F(DesktopStartup, RegistersNothingWhenTheOptionIsOff)
 {
     test::WriteBytes(SettingsFile(), "ASSOCIATEVLR\r\n2\r\nENDFILE\r\n");
-    Run({}, {ps::Check([&] { EXPECT_FALSE(std::filesystem::exists(ctx.userFolders.dataHome)); }), ExitClean()});
+    Run({},
+        {ps::Check([&] { EXPECT_FALSE(std::filesystem::exists(ctx.userFolders.dataHome)); }), ExitClean()});
 }
 
 TEST_F(DesktopStartup, EachFailedStepShowsOneBoxAndStartUpGoesOn)
@@ -43,12 +46,13 @@ TEST_F(DesktopStartup, EachFailedStepShowsOneBoxAndStartUpGoesOn)
     std::filesystem::create_directories(folder.Path() + "home");
     test::WriteBytes(folder.Path() + "home/share", "a file where the data folder should be");
     const ps::Step box = ps::AnswerMessage(MessageAnswer::Ok, "Fehler", "Ein Fehler ist aufgetreten");
-    Run({}, {box, box, box, ps::Check([&] {
-                 EXPECT_TRUE(platform::IsWindowOpen(*gui, kMainWindow));
-                 EXPECT_NE(ReadFile(ctx.userFolders.configHome + "mimeapps.list").find("velorin-ruru.desktop"),
-                           std::string::npos);
-             }),
-             ExitClean()});
+    Run({},
+        {box, box, box, ps::Check([&] {
+             EXPECT_TRUE(platform::IsWindowOpen(*gui, kMainWindow));
+             EXPECT_NE(ReadFile(ctx.userFolders.configHome + "mimeapps.list").find("velorin-ruru.desktop"),
+                       std::string::npos);
+         }),
+         ExitClean()});
 }
 
 TEST_F(DesktopStartup, AReadOnlyInstallKeepsItsSettingsAndProjectsInTheUsersFolders)
@@ -63,18 +67,17 @@ TEST_F(DesktopStartup, AReadOnlyInstallKeepsItsSettingsAndProjectsInTheUsersFold
     const std::string userProjects = ctx.userFolders.dataHome + "velorin-ruru/projects/";
 
     // No message at all: the script fails on any requester it did not expect.
-    const int code = Run({}, {ps::Check([&] {
-                                  EXPECT_TRUE(std::filesystem::exists(userSettings));
-                                  EXPECT_EQ(ctx.settings, Settings{});
-                                  EXPECT_EQ(ProjectsFolder(ctx), userProjects);
-                                  EXPECT_TRUE(std::filesystem::is_directory(userProjects));
-                              }),
-                              Menu(item::Options), ps::SetCheck(5, 18, true), ps::ClickButton(5, 11),
-                              ps::Check([&] {
-                                  EXPECT_NE(ReadFile(userSettings).find("USEINTERNALIMAGEVIEWER\r\n1\r\n"),
-                                            std::string::npos);
-                              }),
-                              ExitClean()});
+    const int code = Run(
+        {}, {ps::Check([&] {
+                 EXPECT_TRUE(std::filesystem::exists(userSettings));
+                 EXPECT_EQ(ctx.settings, Settings{});
+                 EXPECT_EQ(ProjectsFolder(ctx), userProjects);
+                 EXPECT_TRUE(std::filesystem::is_directory(userProjects));
+             }),
+             Menu(item::Options), ps::SetCheck(5, 18, true), ps::ClickButton(5, 11), ps::Check([&] {
+                 EXPECT_NE(ReadFile(userSettings).find("USEINTERNALIMAGEVIEWER\r\n1\r\n"), std::string::npos);
+             }),
+             ExitClean()});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(script.messages().empty());
     EXPECT_EQ(ReadFile(SettingsFile()), "IMAGEONTOP\r\n1\r\nENDFILE\r\n");

@@ -97,7 +97,8 @@ TEST_F(AboutWindow, LeavesThePictureOfAnOpenImageViewerAlone)
     shown->pixels = {0xFF112233u, 0xFF445566u};
     const platform::SharedImage viewerPicture = shown;
     Run({}, {ps::Check([&] {
-                 platform::OpenWindow(*gui, kViewer, "Image", {200, 100}, {}, platform::Placement::CentreOnScreen);
+                 platform::OpenWindow(*gui, kViewer, "Image", {200, 100}, {},
+                                      platform::Placement::CentreOnScreen);
                  platform::CreatePicture(*gui, kViewer, kViewerPicture, {0, 0, 200, 100}, false);
                  platform::SetPicture(*gui, kViewer, kViewerPicture, viewerPicture);
              }),
@@ -111,7 +112,8 @@ TEST_F(AboutWindow, LeavesThePictureOfAnOpenImageViewerAlone)
 TEST_F(DesktopTest, HelpTopicsOpensTheHelpPageFromItsFolderEvenWhenItIsMissing)
 {
     Run({}, {Menu(item::HelpTopics), ps::Check([&] {
-                 EXPECT_EQ(script.launches(), (std::vector<Launch>{{"xdg-open", ctx.programFolder + "help/index.htm"}}));
+                 EXPECT_EQ(script.launches(),
+                           (std::vector<Launch>{{"xdg-open", ctx.programFolder + "help/index.htm"}}));
                  EXPECT_EQ(script.launchFolders(), std::vector<std::string>{ctx.programFolder + "help/"});
                  EXPECT_TRUE(script.messages().empty());
              }),

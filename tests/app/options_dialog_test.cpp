@@ -17,9 +17,12 @@ constexpr int kAssignNow = 17;
 
 // Box number and field, in the file's order of the fields.
 const std::vector<std::pair<int, std::int8_t Settings::*>> kBoxes = {
-    {18, &Settings::useInternalImageViewer}, {19, &Settings::useInternalVideoViewer},
-    {20, &Settings::useInternalSoundPlayer}, {21, &Settings::imageOnTop},
-    {22, &Settings::videoOnTop},             {16, &Settings::associateOnStartup},
+    {18, &Settings::useInternalImageViewer},
+    {19, &Settings::useInternalVideoViewer},
+    {20, &Settings::useInternalSoundPlayer},
+    {21, &Settings::imageOnTop},
+    {22, &Settings::videoOnTop},
+    {16, &Settings::associateOnStartup},
 };
 
 class OptionsDialog : public DesktopTest {
@@ -55,8 +58,8 @@ TEST_F(OptionsDialog, OkWritesExactlyTheThirteenLinesAndRegistersNothing)
 {
     test::WriteBytes(SettingsFile(), "IMAGEONTOP\r\n2\r\nENDFILE\r\n");
     Run({}, {Open(), ps::SetCheck(kOptions, 18, true), ps::SetCheck(kOptions, 22, true),
-             ps::SetCheck(kOptions, 16, true), ps::SetCheck(kOptions, 14, true), ps::ClickButton(kOptions, kOk),
-             ps::Check([&] {
+             ps::SetCheck(kOptions, 16, true), ps::SetCheck(kOptions, 14, true),
+             ps::ClickButton(kOptions, kOk), ps::Check([&] {
                  EXPECT_FALSE(platform::IsWindowOpen(*gui, kOptions));
                  EXPECT_EQ(ReadFile(SettingsFile()), "USEINTERNALIMAGEVIEWER\r\n1\r\n"
                                                      "USEINTERNALVIDEOVIEWER\r\n0\r\n"
@@ -74,8 +77,9 @@ TEST_F(OptionsDialog, OkWritesExactlyTheThirteenLinesAndRegistersNothing)
 
 TEST_F(OptionsDialog, OkWithNothingChangedStillWritesTheFile)
 {
-    Run({}, {ps::Check([&] { std::filesystem::remove(SettingsFile()); }), Open(), ps::ClickButton(kOptions, kOk),
-             ps::Check([&] { EXPECT_EQ(ReadFile(SettingsFile()), FormatSettings(Settings{})); }), ExitClean()});
+    Run({},
+        {ps::Check([&] { std::filesystem::remove(SettingsFile()); }), Open(), ps::ClickButton(kOptions, kOk),
+         ps::Check([&] { EXPECT_EQ(ReadFile(SettingsFile()), FormatSettings(Settings{})); }), ExitClean()});
 }
 
 class OptionsLeft : public OptionsDialog, public ::testing::WithParamInterface<bool> {};
@@ -142,7 +146,8 @@ TEST_F(OptionsDialog, OkThatCannotWriteTheFileReportsItAndKeepsTheValuesForTheRu
                  EXPECT_EQ(ctx.settings.imageOnTop, 1);
                  EXPECT_TRUE(std::filesystem::is_directory(SettingsFile() + "/keep"));
              }),
-             ExitClean(), ps::AnswerMessage(MessageAnswer::Ok, "Error", "An error occured while writing config.dat")});
+             ExitClean(),
+             ps::AnswerMessage(MessageAnswer::Ok, "Error", "An error occured while writing config.dat")});
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Where settings and projects go: the program folder while it can be written (a portable copy),
 // the user's freedesktop folders when it cannot (a system-wide install).
+#include "read_only_folder.h"
 #include "storage/program_places.h"
 #include "storage/settings_file.h"
-#include "read_only_folder.h"
 #include "temp_folder.h"
 
 #include <cstdlib>

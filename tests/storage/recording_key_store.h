@@ -87,7 +87,8 @@ struct RecordingKeyStore final : platform::KeyStore {
                   std::span<const std::uint8_t> data) override
     {
         log.push_back("set " + std::to_string(key) + " [" + std::string(name) + "] " +
-                      std::to_string(static_cast<int>(type)) + " " + std::to_string(data.size()) + " " + Shown(data));
+                      std::to_string(static_cast<int>(type)) + " " + std::to_string(data.size()) + " " +
+                      Shown(data));
         if (refuseSet || !open.contains(key))
             return false;
         keys[open[key]][std::string(name)] = Value{type, {data.begin(), data.end()}};

@@ -1,7 +1,7 @@
 // The registry module against a recording store: both key tables step by step, their
 // conditions, the boxes of failed opens, and that a second registration changes nothing.
-#include "storage/registry.h"
 #include "recording_key_store.h"
+#include "storage/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,8 @@ TEST(RegistryModule, OlderFamilyWritesItsFourKeysUnderTheMachineClasses)
         "HKLM Software\\Classes\\.vlr [] 1 13 velorin-ruru\\0",
         "HKLM Software\\Classes\\velorin-ruru [] 1 10 Ruru File\\0",
         "HKLM Software\\Classes\\velorin-ruru\\DefaultIcon [] 1 23 /opt/ruru/velorin-ruru\\0",
-        "HKLM Software\\Classes\\velorin-ruru\\shell\\open\\command [] 1 30 \"/opt/ruru/velorin-ruru\" \"%1\"\\0",
+        "HKLM Software\\Classes\\velorin-ruru\\shell\\open\\command [] 1 30 \"/opt/ruru/velorin-ruru\" "
+        "\"%1\"\\0",
     };
     EXPECT_EQ(SetValues(store), expected);
     EXPECT_EQ(store.log.size(), 4u * 4u); // create, open, set, close per key
@@ -93,12 +94,25 @@ TEST(RegistryModule, ConditionsLeaveOutTheTypeAndIconKeys)
         std::string icon;
         std::vector<std::string> keys; // keys that get a value, in order
     } cases[] = {
-        {"NT, no description", kNtVersion, "", "/i", {"Applications\\p\\shell\\open\\command", "FileExts\\.vlr"}},
-        {"NT, no icon", kNtVersion, "D", "",
+        {"NT, no description",
+         kNtVersion,
+         "",
+         "/i",
+         {"Applications\\p\\shell\\open\\command", "FileExts\\.vlr"}},
+        {"NT, no icon",
+         kNtVersion,
+         "D",
+         "",
          {"Applications\\p\\shell\\open\\command", ".vlr", "vlr_auto_file", "FileExts\\.vlr"}},
-        {"older, no description", kOlderVersion, "", "/i",
+        {"older, no description",
+         kOlderVersion,
+         "",
+         "/i",
          {"Classes\\.vlr", "Classes\\p\\DefaultIcon", "Classes\\p\\shell\\open\\command"}},
-        {"older, no icon", kOlderVersion, "D", "",
+        {"older, no icon",
+         kOlderVersion,
+         "D",
+         "",
          {"Classes\\.vlr", "Classes\\p", "Classes\\p\\shell\\open\\command"}},
         {"older, neither", kOlderVersion, "", "", {"Classes\\.vlr", "Classes\\p\\shell\\open\\command"}},
     };
@@ -127,10 +141,11 @@ TEST(RegistryModule, EachFailedOpenShowsOneBoxAndTheOtherStepsStillRun)
     Boxes boxes;
     RegisterFileType(store, kNtVersion, boxes.Show(), ProgramFileTypeInputs("/opt/ruru/"));
     EXPECT_EQ(boxes.shown, std::vector<std::string>(4, "Fehler / Ein Fehler ist aufgetreten"));
-    EXPECT_EQ(SetValues(store),
-              std::vector<std::string>{
-                  "HKCU Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vlr [Application] 1 13 "
-                  "velorin-ruru\\0"});
+    EXPECT_EQ(
+        SetValues(store),
+        std::vector<std::string>{
+            "HKCU Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\FileExts\\.vlr [Application] 1 13 "
+            "velorin-ruru\\0"});
 }
 
 TEST(RegistryModule, AFailedCreationIsSilentAndTheFailedOpenAfterItShowsTheBox)
@@ -187,7 +202,9 @@ TEST(RegistryModule, SetValueDropsOneLeadingBackslashAndStoresStringsAndNumbers)
     for (const auto& c : cases) {
         RecordingKeyStore store;
         Boxes boxes;
-        EXPECT_EQ(WriteRegistryValue(store, boxes.Show(), RegistryRoot::CurrentUser, c.key, "N", c.text, c.type), 1);
+        EXPECT_EQ(
+            WriteRegistryValue(store, boxes.Show(), RegistryRoot::CurrentUser, c.key, "N", c.text, c.type),
+            1);
         ASSERT_EQ(store.log.size(), 4u) << c.key;
         EXPECT_EQ(store.log[0], "create HKCU " + c.opened);
         EXPECT_EQ(store.log[1], "open HKCU " + c.opened);
@@ -201,7 +218,9 @@ TEST(RegistryModule, SetValueAnswersOneWhenOnlyTheSetFailed)
     store.refuseSet = true;
     Boxes boxes;
     store.CreateKey(RegistryRoot::CurrentUser, "K");
-    EXPECT_EQ(SetRegistryValue(store, boxes.Show(), RegistryRoot::CurrentUser, "K", "", "v", RegistryType::String), 1);
+    EXPECT_EQ(
+        SetRegistryValue(store, boxes.Show(), RegistryRoot::CurrentUser, "K", "", "v", RegistryType::String),
+        1);
     EXPECT_EQ(store.log.back(), "close 1");
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(SetRegistryValue(store, boxes.Show(), RegistryRoot::CurrentUser, "Missing", "", "v",

@@ -24,9 +24,9 @@ TEST(XdgEntries, ExecArgumentQuotesAndEscapesByTheDesktopEntryRules)
         {"/opt/100% done/x", "\"/opt/100%% done/x\""},
         {"/opt/a;b&c|d/x", "\"/opt/a;b&c|d/x\""},
         {"/opt/caf\xC3\xA9/x", "/opt/caf\xC3\xA9/x"},
-        {"/opt/caf\xE9/x", std::nullopt},     // not UTF-8
-        {"/opt/\xC0\xAF/x", std::nullopt},    // overlong form
-        {"/opt/new\nline/x", std::nullopt},   // a control character
+        {"/opt/caf\xE9/x", std::nullopt},   // not UTF-8
+        {"/opt/\xC0\xAF/x", std::nullopt},  // overlong form
+        {"/opt/new\nline/x", std::nullopt}, // a control character
         {"/opt/tab\there/x", std::nullopt},
         {"", std::nullopt},
     };
@@ -70,17 +70,21 @@ TEST(XdgEntries, DefaultApplicationJoinsTheListAndKeepsEverythingElse)
         {"defaults of other types", "[Default Applications]\ntext/plain=a.desktop\n\n[Other]\nx=y\n",
          "[Default Applications]\ntext/plain=a.desktop\n" + ours + "\n\n[Other]\nx=y\n"},
         {"another program was the default",
-         "# mine\n[Default Applications]\napplication/x-velorin-ruru = other.desktop;\ntext/plain=a.desktop\n",
+         "# mine\n[Default Applications]\napplication/x-velorin-ruru = "
+         "other.desktop;\ntext/plain=a.desktop\n",
          "# mine\n[Default Applications]\n" + ours + "\ntext/plain=a.desktop\n"},
         {"a later duplicate would win, so it goes",
-         "[Default Applications]\napplication/x-velorin-ruru=a.desktop\napplication/x-velorin-ruru=b.desktop\n",
+         "[Default "
+         "Applications]\napplication/x-velorin-ruru=a.desktop\napplication/x-velorin-ruru=b.desktop\n",
          "[Default Applications]\n" + ours + "\n"},
         {"the same key in another group stays",
          "[Added Associations]\napplication/x-velorin-ruru=a.desktop;\n",
-         "[Added Associations]\napplication/x-velorin-ruru=a.desktop;\n\n[Default Applications]\n" + ours + "\n"},
+         "[Added Associations]\napplication/x-velorin-ruru=a.desktop;\n\n[Default Applications]\n" + ours +
+             "\n"},
     };
     for (const auto& c : cases) {
-        const std::string once = WithDefaultApplication(c.before, "application/x-velorin-ruru", "velorin-ruru.desktop");
+        const std::string once =
+            WithDefaultApplication(c.before, "application/x-velorin-ruru", "velorin-ruru.desktop");
         EXPECT_EQ(once, c.after) << c.what;
         EXPECT_EQ(WithDefaultApplication(once, "application/x-velorin-ruru", "velorin-ruru.desktop"), once)
             << c.what << ": a second registration changes nothing";

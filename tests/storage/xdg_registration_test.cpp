@@ -91,7 +91,8 @@ TEST_F(XdgRegistration, TheDesktopToolsKnowTheTypeAndItsProgram)
 
     WriteBytes(home.File("list.vlr"), "ruru v0.1\r\nGarden\r\n0\r\n0\r\n");
     WriteBytes(home.File("no extension"), "ruru v0.1\r\nGarden\r\n0\r\n0\r\n");
-    EXPECT_EQ(RunCommand("xdg-mime query filetype " + Quoted(home.File("list.vlr"))).output, "application/x-velorin-ruru");
+    EXPECT_EQ(RunCommand("xdg-mime query filetype " + Quoted(home.File("list.vlr"))).output,
+              "application/x-velorin-ruru");
     EXPECT_EQ(RunCommand("xdg-mime query filetype " + Quoted(home.File("no extension"))).output,
               "application/x-velorin-ruru")
         << "the header line alone names the type";
@@ -128,7 +129,8 @@ TEST_F(XdgRegistration, TheUsersOtherDefaultsStay)
     WriteBytes(list, "[Default Applications]\ntext/plain=editor.desktop\n");
     ASSERT_EQ(Register(), std::vector<std::string>{});
     EXPECT_EQ(ReadBytes(list),
-              "[Default Applications]\ntext/plain=editor.desktop\napplication/x-velorin-ruru=velorin-ruru.desktop\n");
+              "[Default "
+              "Applications]\ntext/plain=editor.desktop\napplication/x-velorin-ruru=velorin-ruru.desktop\n");
 }
 
 TEST_F(XdgRegistration, AFailedStepIsNamedAndTheOthersStillRun)
@@ -140,7 +142,8 @@ TEST_F(XdgRegistration, AFailedStepIsNamedAndTheOthersStillRun)
     EXPECT_NE(failed[0].find("mime package"), std::string::npos);
     EXPECT_NE(failed[1].find("icons"), std::string::npos);
     EXPECT_NE(failed[2].find("desktop entry"), std::string::npos);
-    EXPECT_NE(ReadBytes(folders.configHome + "mimeapps.list").find("application/x-velorin-ruru=velorin-ruru.desktop"),
+    EXPECT_NE(ReadBytes(folders.configHome + "mimeapps.list")
+                  .find("application/x-velorin-ruru=velorin-ruru.desktop"),
               std::string::npos);
 }
 
@@ -161,8 +164,10 @@ TEST_F(XdgRegistration, AProgramPathNoDesktopEntryCanHoldFailsThatStepOnly)
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("desktop entry"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(entry));
-    EXPECT_EQ(RunCommand("xdg-mime query filetype " + Quoted(iconTheme + "../../tests/cli/fixtures/garden.vlr")).output,
-              "application/x-velorin-ruru");
+    EXPECT_EQ(
+        RunCommand("xdg-mime query filetype " + Quoted(iconTheme + "../../tests/cli/fixtures/garden.vlr"))
+            .output,
+        "application/x-velorin-ruru");
 }
 
 } // namespace
