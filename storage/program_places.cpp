@@ -79,15 +79,14 @@ bool CanWriteInPlace(const std::string& folder)
 
 std::string SettingsFilePath(const std::string& programFolder, const std::string& configHome)
 {
-    const std::string inPlace = programFolder + kSettingsFile;
     if (configHome.empty() || CanWriteInPlace(programFolder + "data/"))
-        return inPlace;
+        return programFolder + kSettingsFile;
     return configHome + kUserSubfolder + "config.dat";
 }
 
 std::string ProjectsFolderPath(const std::string& programFolder, const std::string& dataHome)
 {
-    const std::string inPlace = programFolder + "projects/";
+    std::string inPlace = programFolder + "projects/";
     if (dataHome.empty() || CanWriteInPlace(inPlace))
         return inPlace;
     return dataHome + kUserSubfolder + "projects/";

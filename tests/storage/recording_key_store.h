@@ -50,7 +50,7 @@ inline std::string Shown(std::span<const std::uint8_t> data)
 struct RecordingKeyStore final : platform::KeyStore {
     using Key = std::pair<RegistryRoot, std::string>;
     struct Value {
-        RegistryType type;
+        RegistryType type = RegistryType::String;
         std::vector<std::uint8_t> data;
         bool operator==(const Value&) const = default;
     };
