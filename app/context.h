@@ -2,6 +2,7 @@
 // takes it by reference, so a test builds a fresh one and no state leaks between runs.
 #pragma once
 
+#include "app/viewer_state.h"
 #include "model/document.h"
 #include "platform/gui.h"
 #include "platform/media/sound.h"
@@ -39,6 +40,7 @@ struct AppContext {
     std::int8_t soundAvailable = 0;    // 1 when the sound system started
     std::int8_t imageViewerOpen = 0;
     std::int8_t videoPlayerOpen = 0;
+    ViewerState viewers;
     platform::Event lastEvent{}; // the event being dispatched
 
     bool quit = false; // set by Exit; the loop ends after the current event

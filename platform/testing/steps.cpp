@@ -100,6 +100,11 @@ Step ResizeWindow(int window, Size inner)
     return step;
 }
 
+Step DragScrollBar(int window, int control, int position)
+{
+    return Make(Step::Kind::DragScrollBar, window, control, position);
+}
+
 Step Check(std::function<void()> body)
 {
     Step step = Make(Step::Kind::Check, -1, -1);
@@ -134,6 +139,20 @@ Step AnswerFolder(std::string path)
 {
     Step step = Make(Step::Kind::AnswerFolder, -1, -1);
     step.text = std::move(path);
+    return step;
+}
+
+Step PressKey(int window, Step::Key key)
+{
+    Step step = Make(Step::Kind::PressKey, window, -1);
+    step.key = key;
+    return step;
+}
+
+Step TypeKeys(int window, std::string characters)
+{
+    Step step = Make(Step::Kind::PressKey, window, -1);
+    step.text = std::move(characters);
     return step;
 }
 
@@ -190,6 +209,17 @@ std::string Step::Describe() const
         break;
     case Kind::ResizeWindow:
         out << "ResizeWindow(" << window << ", " << size.width << " x " << size.height;
+        break;
+    case Kind::PressKey:
+        out << "PressKey(" << window << ", ";
+        if (key == Key::Characters)
+            out << '"' << text << '"';
+        else
+            out << "key " << static_cast<int>(key);
+        break;
+    case Kind::DragScrollBar:
+        at("DragScrollBar");
+        out << ", " << index;
         break;
     case Kind::Check:
         out << "Check(";
