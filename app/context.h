@@ -8,6 +8,7 @@
 #include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
+#include "storage/program_places.h"
 #include "storage/settings_file.h"
 
 #include <cstdint>
@@ -32,6 +33,8 @@ struct AppContext {
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'
+    UserFolders userFolders;   // where settings, projects and the file-type registration go
+                               // when the program folder cannot be written; empty: unknown
     std::string versionText = kVersionText;
     platform::SoundSystem soundSystem; // the audio player plays through it
     std::int8_t soundAvailable = 0;    // 1 when the sound system started

@@ -3,12 +3,14 @@
 #include "app/dispatch.h"
 
 #include "app/file_commands.h"
+#include "app/help_menu.h"
 #include "app/main_window.h"
 #include "app/task_list_view.h"
 #include "dialogs/add_category.h"
 #include "dialogs/category_priority.h"
 #include "dialogs/edit_categories.h"
 #include "dialogs/import_folder.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/project_options.h"
 #include "dialogs/task_commands.h"
 #include "dialogs/task_dialog.h"
@@ -110,9 +112,9 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
     MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kNoRefresh}, // rebuilds the rows as it closes
-    MenuCommand{item::Options, nullptr, kNoRefresh},
-    MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
-    MenuCommand{item::About, nullptr, kNoRefresh},
+    MenuCommand{item::Options, &ShowOptionsDialog, kNoRefresh},
+    MenuCommand{item::HelpTopics, &ShowHelpTopics, kNoRefresh},
+    MenuCommand{item::About, &ShowAboutWindow, kNoRefresh},
     MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, kNoRefresh},
     MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, kNoRefresh},
     MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, kNoRefresh},
