@@ -13,6 +13,16 @@ std::size_t AddNumberedTask(RuruDocument& doc, Task task)
     return static_cast<std::size_t>(doc.tasks.Cursor());
 }
 
+void EditTask(RuruDocument& doc, std::size_t position, const Task& fields)
+{
+    doc.tasks.EditAt(position, [&fields](Task& task) {
+        const std::int32_t index = task.index;
+        task = fields;
+        task.index = index;
+    });
+    doc.modified = 1;
+}
+
 void SetTaskCompleted(RuruDocument& doc, std::size_t position, std::int8_t value)
 {
     doc.tasks.EditAt(position, [value](Task& task) { task.completed = value; });

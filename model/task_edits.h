@@ -15,6 +15,10 @@ namespace ruru {
 // one, then stored as its index) and sets modified. Returns the new task's position (0-based).
 std::size_t AddNumberedTask(RuruDocument& doc, Task task);
 
+// The Edit Task dialog's "Ok": the task at `position` takes text, category, priority, notes,
+// externalFile and completed from `fields`; its index stays. Sets modified.
+void EditTask(RuruDocument& doc, std::size_t position, const Task& fields);
+
 // Sets completed of the task at `position` to `value` (1 done, 0 not done) and sets modified.
 void SetTaskCompleted(RuruDocument& doc, std::size_t position, std::int8_t value);
 

@@ -55,6 +55,29 @@ TEST(AddNumberedTask, InsertsAfterTheCursorTask)
     EXPECT_EQ(empty.tasks[0].index, 1);
 }
 
+TEST(EditTask, WritesTheSixFieldsAndKeepsTheIndex)
+{
+    RuruDocument doc = Loaded({"a", "b"}, 2);
+    const Task fields{.text = "new",
+                      .notes = "n",
+                      .category = "Work",
+                      .priority = "5",
+                      .externalFile = "/tmp/x",
+                      .index = 99,
+                      .completed = 1};
+    EditTask(doc, 1, fields);
+    const Task& task = doc.tasks[1];
+    EXPECT_EQ(task.text, "new");
+    EXPECT_EQ(task.notes, "n");
+    EXPECT_EQ(task.category, "Work");
+    EXPECT_EQ(task.externalFile, "/tmp/x");
+    EXPECT_EQ(task.index, 7);
+    EXPECT_EQ(doc.tasks.Points()[1], 5);
+    EXPECT_EQ(doc.tasks.CompletedFlags()[1], 1);
+    EXPECT_EQ(doc.tasks[0].text, "a");
+    EXPECT_EQ(doc.modified, 1);
+}
+
 TEST(SetTaskCompleted, SetsTheValueAndTheTally)
 {
     RuruDocument doc = Loaded({"a", "b"}, 2);

@@ -1,0 +1,200 @@
+// The commands that change a list, each through the document operation the program's own
+// command uses, so a file changed here is byte for byte what the program would have saved.
+#include "cli/cli_files.h"
+#include "cli/commands.h"
+#include "model/category_edits.h"
+#include "model/task_edits.h"
+#include "storage/file_names.h"
+
+#include <optional>
+
+namespace ruru {
+namespace {
+
+// The task fields a command line may set; unset ones stay as they are.
+struct TaskChoices {
+    std::optional<std::string> text;
+    std::optional<std::string> category;
+    std::optional<std::string> priority;
+    std::optional<std::string> notes;
+    std::optional<std::string> externalFile;
+    bool newCategory = false; // add the category when it does not exist
+};
+
+// Reads -t -c -p -n -f and --new-category; false after printing the problem.
+bool ReadChoices(const CliContext& context, std::string_view command, const Arguments& args,
+                 TaskChoices& choices)
+{
+    choices.text = args.Value("text");
+    choices.category = args.Value("category");
+    choices.priority = args.Value("priority");
+    choices.notes = args.Value("note");
+    choices.newCategory = args.Has("new-category");
+    if (const auto priority = choices.priority;
+        priority && (priority->size() != 1 || (*priority)[0] < '1' || (*priority)[0] > '5')) {
+        UsageError(command, "the priority is 1, 2, 3, 4 or 5, not \"" + *priority + "\"");
+        return false;
+    }
+    if (choices.newCategory && !choices.category) {
+        UsageError(command, "--new-category needs the category's name with -c");
+        return false;
+    }
+    // The program's Browse gives a full path; a relative one here means the current folder.
+    if (const auto file = args.Value("file"))
+        choices.externalFile = file->empty() ? *file : ResolvePath(context.workingFolder, *file);
+    return true;
+}
+
+// Makes sure the chosen category exists, adding it (as Add Category does) when asked to. The
+// empty category is no category and always allowed.
+int EnsureCategory(RuruDocument& doc, std::string_view command, const TaskChoices& choices)
+{
+    if (!choices.category || choices.category->empty() || HasCategory(doc, *choices.category))
+        return kExitOk;
+    if (!choices.newCategory)
+        return UsageError(command, "no category \"" + *choices.category + "\" (add it with --new-category)");
+    AppendNewCategory(doc, *choices.category);
+    return kExitOk;
+}
+
+void Apply(const TaskChoices& choices, Task& task)
+{
+    const auto set = [](const std::optional<std::string>& value, std::string& field) {
+        if (value)
+            field = *value;
+    };
+    set(choices.text, task.text);
+    set(choices.category, task.category);
+    set(choices.priority, task.priority);
+    set(choices.notes, task.notes);
+    set(choices.externalFile, task.externalFile);
+}
+
+// The filter that numbers the rows: -c for the commands that take rows only, --filter for edit.
+std::string RowFilter(const Arguments& args, std::string_view option)
+{
+    return args.Value(option).value_or(kAllCategories);
+}
+
+int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
+{
+    const std::string filter = RowFilter(args, "category");
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        std::vector<std::size_t> positions;
+        std::string problem;
+        if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
+            return UsageError(command, problem);
+        for (const std::size_t position : positions)
+            SetTaskCompleted(doc, position, value);
+        return kExitOk;
+    });
+}
+
+} // namespace
+
+int AddCommand(const CliContext& context, const Arguments& args)
+{
+    TaskChoices choices;
+    if (!ReadChoices(context, "add", args, choices))
+        return kExitUsage;
+    choices.text = args.operands[1];
+    // The Add Task dialog's defaults: priority "1", no category, not completed.
+    Task task{.priority = "1", .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
+    Apply(choices, task);
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
+        if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
+            return code;
+        report = std::to_string(AddNumberedTask(doc, std::move(task)) + 1);
+        return kExitOk;
+    });
+}
+
+int DoneCommand(const CliContext& context, const Arguments& args)
+{
+    return MarkRows(context, args, "done", 1);
+}
+
+int UndoneCommand(const CliContext& context, const Arguments& args)
+{
+    return MarkRows(context, args, "undone", 0);
+}
+
+int EditCommand(const CliContext& context, const Arguments& args)
+{
+    TaskChoices choices;
+    if (!ReadChoices(context, "edit", args, choices))
+        return kExitUsage;
+    if (!choices.text && !choices.category && !choices.priority && !choices.notes && !choices.externalFile)
+        return UsageError("edit", "nothing to change: give -t, -c, -p, -n or -f");
+    const std::string filter = RowFilter(args, "filter");
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        std::vector<std::size_t> positions;
+        std::string problem;
+        if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
+            return UsageError("edit", problem);
+        if (const int code = EnsureCategory(doc, "edit", choices); code != kExitOk)
+            return code;
+        Task fields = doc.tasks[positions[0]];
+        Apply(choices, fields);
+        EditTask(doc, positions[0], fields);
+        return kExitOk;
+    });
+}
+
+int DeleteCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string filter = RowFilter(args, "category");
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        std::vector<std::size_t> positions;
+        std::string problem;
+        if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
+            return UsageError("delete", problem);
+        // Attached files stay on the disk: a script cannot answer the program's question.
+        DeleteTasks(doc, std::move(positions));
+        return kExitOk;
+    });
+}
+
+int CategoryAddCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& name = args.operands[1];
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        switch (AppendNewCategory(doc, name)) {
+        case CategoryAdd::EmptyName:
+            return UsageError("category add", "a category needs a name");
+        case CategoryAdd::Duplicate:
+            return UsageError("category add", "category \"" + name + "\" already exists");
+        case CategoryAdd::Added:
+            break;
+        }
+        doc.modified = 1;
+        return kExitOk;
+    });
+}
+
+int CategoryRenameCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& oldName = args.operands[1];
+    const std::string& newName = args.operands[2];
+    if (newName.empty())
+        return UsageError("category rename", "the new name is empty");
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        if (!HasCategory(doc, oldName))
+            return UsageError("category rename", "no category \"" + oldName + "\"");
+        RenameCategory(doc, oldName, newName);
+        return kExitOk;
+    });
+}
+
+int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& name = args.operands[1];
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        if (!HasCategory(doc, name))
+            return UsageError("category delete", "no category \"" + name + "\"");
+        DeleteCategory(doc, name);
+        return kExitOk;
+    });
+}
+
+} // namespace ruru
