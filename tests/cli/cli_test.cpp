@@ -1,66 +1,14 @@
 // Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
-#include "tests/storage/temp_folder.h"
+#include "tests/cli/cli_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using ruru::test::CliTest;
 using ruru::test::ReadBytes;
-
-struct RunResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct CliTest : testing::Test {
-    fs::path dir;
-
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "ruru-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // A private copy of a fixture, which a command may change.
-    std::string Copy(const std::string& fixture)
-    {
-        fs::copy_file(fs::path(RURU_CLI_FIXTURES) / fixture, dir / fixture);
-        return (dir / fixture).string();
-    }
-
-    // prefix: shell commands run before the tool in the same shell (limits, traps).
-    RunResult Ruru(const std::vector<std::string>& args, const std::string& prefix = "")
-    {
-        std::string command = prefix + "exec " + Quoted(RURU_CLI);
-        for (const std::string& arg : args)
-            command += " " + Quoted(arg);
-        command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
-        const int status = std::system(("cd " + Quoted(dir.string()) + " && " + command).c_str());
-        RunResult run;
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadBytes(dir / "out");
-        run.err = ReadBytes(dir / "err");
-        return run;
-    }
-};
+using ruru::test::RunResult;
 
 const std::string kFixture = std::string(RURU_CLI_FIXTURES) + "/garden.vlr";
 
