@@ -7,6 +7,7 @@
 #include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
+#include "storage/file_stamp.h"
 #include "storage/settings_file.h"
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct AppContext {
     platform::ShellLauncher& launcher;
 
     RuruDocument doc;
+    FileStamp fileStamp; // what the document's file held when it was loaded or last saved
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'

@@ -2,6 +2,8 @@
 
 #include "storage/file_input.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <vector>
 #include <zlib.h>
 
@@ -43,6 +45,9 @@ bool ReadRest(LineReader& reader)
 bool FileChangedSince(const FileStamp& stamp)
 {
     if (!stamp.Known())
+        return false;
+    struct stat info {};
+    if (::stat(stamp.path.c_str(), &info) != 0 && errno == ENOENT)
         return false;
     FileInput input;
     if (!OpenInput(stamp.path, MissingFile::Fail, input).ok)

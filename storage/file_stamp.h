@@ -34,9 +34,9 @@ void CountReads(LineReader& reader, StampCounter& counter);
 // whole file even where the parser stopped early. False on a read error.
 bool ReadRest(LineReader& reader);
 
-// True when the file at stamp.path no longer holds the bytes the stamp describes: it has
-// another size or other contents, or it is gone or unreadable. A stamp that is not Known has
-// nothing to compare and answers false.
+// True when the file at stamp.path holds bytes other than the stamp describes: another size or
+// other contents, or it cannot be read to tell. A file that is gone holds no one's work and
+// answers false, as does a stamp that is not Known.
 bool FileChangedSince(const FileStamp& stamp);
 
 } // namespace ruru

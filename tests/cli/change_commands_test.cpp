@@ -67,10 +67,15 @@ void Edit(RuruDocument& doc, std::size_t position, const std::function<void(Task
 const std::vector<ChangeCase>& ChangeCases()
 {
     static const std::vector<ChangeCase> cases = {
-        {"AddPlain", "garden.vlr", {"add", "FILE", "Buy milk"},
-         [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("Buy milk")); }, "5\n"},
-        {"AddEveryField", "garden.vlr",
-         {"add", "FILE", "Mow", "-c", "Work", "-p", "5", "-n", "front, back", "-f", "/srv/lawn.png", "--done"},
+        {"AddPlain",
+         "garden.vlr",
+         {"add", "FILE", "Buy milk"},
+         [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("Buy milk")); },
+         "5\n"},
+        {"AddEveryField",
+         "garden.vlr",
+         {"add", "FILE", "Mow", "-c", "Work", "-p", "5", "-n", "front, back", "-f", "/srv/lawn.png",
+          "--done"},
          [](RuruDocument& doc, const std::string&) {
              Task task = NewTask("Mow", "Work", "5");
              task.notes = "front, back";
@@ -79,45 +84,67 @@ const std::vector<ChangeCase>& ChangeCases()
              ruru::AddNumberedTask(doc, task);
          },
          "5\n"},
-        {"AddRelativeFileIsTakenInTheCurrentFolder", "garden.vlr", {"add", "FILE", "Read", "--file=notes/a.pdf"},
+        {"AddRelativeFileIsTakenInTheCurrentFolder",
+         "garden.vlr",
+         {"add", "FILE", "Read", "--file=notes/a.pdf"},
          [](RuruDocument& doc, const std::string& folder) {
              Task task = NewTask("Read");
              task.externalFile = folder + "notes/a.pdf";
              ruru::AddNumberedTask(doc, task);
          },
          "5\n"},
-        {"AddWithANewCategory", "garden.vlr", {"add", "FILE", "Oil", "-c", "Garage", "--new-category", "-p", "2"},
+        {"AddWithANewCategory",
+         "garden.vlr",
+         {"add", "FILE", "Oil", "-c", "Garage", "--new-category", "-p", "2"},
          [](RuruDocument& doc, const std::string&) {
              ruru::AppendNewCategory(doc, "Garage");
              ruru::AddNumberedTask(doc, NewTask("Oil", "Garage", "2"));
          },
          "5\n"},
-        {"AddNewCategoryThatExistsIsUsed", "garden.vlr", {"add", "FILE", "Oil", "-c", "Home", "--new-category"},
-         [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("Oil", "Home")); }, "5\n"},
-        {"AddTextWithADashAfterDoubleDash", "garden.vlr", {"add", "FILE", "-c", "Home", "--", "-5 degrees"},
-         [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("-5 degrees", "Home")); },
+        {"AddNewCategoryThatExistsIsUsed",
+         "garden.vlr",
+         {"add", "FILE", "Oil", "-c", "Home", "--new-category"},
+         [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("Oil", "Home")); },
+         "5\n"},
+        {"AddTextWithADashAfterDoubleDash",
+         "garden.vlr",
+         {"add", "FILE", "-c", "Home", "--", "-5 degrees"},
+         [](RuruDocument& doc, const std::string&) {
+             ruru::AddNumberedTask(doc, NewTask("-5 degrees", "Home"));
+         },
          "5\n"},
         // The counter, not the count, numbers the task; the file is rewritten as the program
         // saves it: CR LF, the default header and name, no trailing junk.
-        {"AddToAHandEditedFile", "hand_edited.vlr", {"add", "FILE", "Fix \xe4 bike"},
+        {"AddToAHandEditedFile",
+         "hand_edited.vlr",
+         {"add", "FILE", "Fix \xe4 bike"},
          [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("Fix \xe4 bike")); },
          "3\n"},
-        {"DoneSeveral", "garden.vlr", {"done", "FILE", "1", "4", "1"},
+        {"DoneSeveral",
+         "garden.vlr",
+         {"done", "FILE", "1", "4", "1"},
          [](RuruDocument& doc, const std::string&) {
              ruru::SetTaskCompleted(doc, 0, 1);
              ruru::SetTaskCompleted(doc, 3, 1);
          },
          ""},
-        {"DoneAmongACategorysRows", "garden.vlr", {"done", "FILE", "-c", "Caf\xe9", "1"},
-         [](RuruDocument& doc, const std::string&) { ruru::SetTaskCompleted(doc, 3, 1); }, ""},
+        {"DoneAmongACategorysRows",
+         "garden.vlr",
+         {"done", "FILE", "-c", "Caf\xe9", "1"},
+         [](RuruDocument& doc, const std::string&) { ruru::SetTaskCompleted(doc, 3, 1); },
+         ""},
         // 257 reads as 1 ("Yes"); undone writes 0.
-        {"Undone", "garden.vlr", {"undone", "FILE", "3", "2"},
+        {"Undone",
+         "garden.vlr",
+         {"undone", "FILE", "3", "2"},
          [](RuruDocument& doc, const std::string&) {
              ruru::SetTaskCompleted(doc, 2, 0);
              ruru::SetTaskCompleted(doc, 1, 0);
          },
          ""},
-        {"EditSomeFields", "garden.vlr", {"edit", "FILE", "2", "-t", "zeta final", "-p", "3", "-n", ""},
+        {"EditSomeFields",
+         "garden.vlr",
+         {"edit", "FILE", "2", "-t", "zeta final", "-p", "3", "-n", ""},
          [](RuruDocument& doc, const std::string&) {
              Edit(doc, 1, [](Task& task) {
                  task.text = "zeta final";
@@ -126,31 +153,63 @@ const std::vector<ChangeCase>& ChangeCases()
              });
          },
          ""},
-        {"EditByACategorysRow", "garden.vlr", {"edit", "FILE", "2", "--filter", "Home", "-c", "Work", "-f", ""},
-         [](RuruDocument& doc, const std::string&) { Edit(doc, 2, [](Task& task) { task.category = "Work"; }); },
+        {"EditByACategorysRow",
+         "garden.vlr",
+         {"edit", "FILE", "2", "--filter", "Home", "-c", "Work", "-f", ""},
+         [](RuruDocument& doc, const std::string&) {
+             Edit(doc, 2, [](Task& task) { task.category = "Work"; });
+         },
          ""},
-        {"EditIntoANewCategory", "garden.vlr", {"edit", "FILE", "1", "-c", "Shed", "--new-category"},
+        {"EditIntoANewCategory",
+         "garden.vlr",
+         {"edit", "FILE", "1", "-c", "Shed", "--new-category"},
          [](RuruDocument& doc, const std::string&) {
              ruru::AppendNewCategory(doc, "Shed");
              Edit(doc, 0, [](Task& task) { task.category = "Shed"; });
          },
          ""},
-        {"DeleteSeveral", "garden.vlr", {"delete", "FILE", "4", "1"},
-         [](RuruDocument& doc, const std::string&) { ruru::DeleteTasks(doc, {3, 0}); }, ""},
-        {"DeleteAmongACategorysRows", "garden.vlr", {"delete", "FILE", "2", "-c", "Home"},
-         [](RuruDocument& doc, const std::string&) { ruru::DeleteTasks(doc, {2}); }, ""},
-        {"DeleteKeepsAttachedFiles", "garden.vlr", {"delete", "FILE", "2"},
-         [](RuruDocument& doc, const std::string&) { ruru::DeleteTasks(doc, {1}); }, ""},
-        {"CategoryAdd", "garden.vlr", {"category", "add", "FILE", "home"},
-         [](RuruDocument& doc, const std::string&) { ruru::AppendNewCategory(doc, "home"); }, ""},
-        {"CategoryRename", "garden.vlr", {"category", "rename", "FILE", "Home", "Haus"},
-         [](RuruDocument& doc, const std::string&) { ruru::RenameCategory(doc, "Home", "Haus"); }, ""},
-        {"CategoryRenameOntoAnExistingName", "garden.vlr", {"category", "rename", "FILE", "Home", "Work"},
-         [](RuruDocument& doc, const std::string&) { ruru::RenameCategory(doc, "Home", "Work"); }, ""},
-        {"CategoryDelete", "garden.vlr", {"category", "delete", "FILE", "Work"},
-         [](RuruDocument& doc, const std::string&) { ruru::DeleteCategory(doc, "Work"); }, ""},
-        {"SortTasksDescending", "hand_edited.vlr", {"sort", "FILE", "tasks", "desc"},
-         [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::kSortDescending); }, ""},
+        {"DeleteSeveral",
+         "garden.vlr",
+         {"delete", "FILE", "4", "1"},
+         [](RuruDocument& doc, const std::string&) {
+             ruru::DeleteTasks(doc, {3, 0});
+         },
+         ""},
+        {"DeleteAmongACategorysRows",
+         "garden.vlr",
+         {"delete", "FILE", "2", "-c", "Home"},
+         [](RuruDocument& doc, const std::string&) { ruru::DeleteTasks(doc, {2}); },
+         ""},
+        {"DeleteKeepsAttachedFiles",
+         "garden.vlr",
+         {"delete", "FILE", "2"},
+         [](RuruDocument& doc, const std::string&) { ruru::DeleteTasks(doc, {1}); },
+         ""},
+        {"CategoryAdd",
+         "garden.vlr",
+         {"category", "add", "FILE", "home"},
+         [](RuruDocument& doc, const std::string&) { ruru::AppendNewCategory(doc, "home"); },
+         ""},
+        {"CategoryRename",
+         "garden.vlr",
+         {"category", "rename", "FILE", "Home", "Haus"},
+         [](RuruDocument& doc, const std::string&) { ruru::RenameCategory(doc, "Home", "Haus"); },
+         ""},
+        {"CategoryRenameOntoAnExistingName",
+         "garden.vlr",
+         {"category", "rename", "FILE", "Home", "Work"},
+         [](RuruDocument& doc, const std::string&) { ruru::RenameCategory(doc, "Home", "Work"); },
+         ""},
+        {"CategoryDelete",
+         "garden.vlr",
+         {"category", "delete", "FILE", "Work"},
+         [](RuruDocument& doc, const std::string&) { ruru::DeleteCategory(doc, "Work"); },
+         ""},
+        {"SortTasksDescending",
+         "hand_edited.vlr",
+         {"sort", "FILE", "tasks", "desc"},
+         [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::kSortDescending); },
+         ""},
     };
     return cases;
 }
@@ -272,9 +331,9 @@ TEST_F(CliTest, AFailedSaveOfAChangeKeepsTheFile)
         big += "task " + std::to_string(i) + "\r\n\r\n\r\n3\r\n0\r\n\r\n0\r\n";
     const fs::path file = dir / "big.vlr";
     std::ofstream(file, std::ios::binary) << big;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"add", "big.vlr", "one more"}, {"done", "big.vlr", "17"},
-          {"category", "add", "big.vlr", "New"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"add", "big.vlr", "one more"},
+                                                 {"done", "big.vlr", "17"},
+                                                 {"category", "add", "big.vlr", "New"}}) {
         const RunResult run = Ruru(args, "trap '' XFSZ; ulimit -f 16; ");
         EXPECT_EQ(run.code, 1) << args[0];
         EXPECT_TRUE(OneLine(run.err)) << run.err;

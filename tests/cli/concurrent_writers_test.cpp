@@ -27,7 +27,8 @@ pid_t StartRuru(const std::vector<std::string>& args, const std::string& out)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<std::string> words{RURU_CLI};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -122,7 +122,7 @@ TEST(FileStamp, EveryChangeOfTheBytesAndOnlyThatCounts)
          true},
         {"appended", [](const std::string& file) { WriteBytes(file, kList + "x"); }, true},
         {"emptied", [](const std::string& file) { WriteBytes(file, ""); }, true},
-        {"removed", [](const std::string& file) { std::filesystem::remove(file); }, true},
+        {"removed", [](const std::string& file) { std::filesystem::remove(file); }, false},
         {"made a folder",
          [](const std::string& file) {
              std::filesystem::remove(file);
