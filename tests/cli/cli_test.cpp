@@ -1,7 +1,9 @@
 // Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
 #include "tests/cli/cli_fixture.h"
 
+#include <cctype>
 #include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -116,6 +118,45 @@ TEST_F(CliTest, BadCommandLinesPrintUsage)
         EXPECT_EQ(run.code, 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage"), std::string::npos);
+    }
+}
+
+// The overview lists every command; README's table and the manual page must show each of
+// them with an example, so a new command cannot go undocumented.
+TEST_F(CliTest, EveryCommandIsInTheHelpTheReadmeAndTheManualPage)
+{
+    const RunResult help = Ruru({"--help"});
+    ASSERT_EQ(help.code, 0);
+    std::vector<std::string> names;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string prefix = "  ruru ";
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        // The name is the words before the first operand (upper case) or option.
+        std::string name;
+        std::istringstream words(line.substr(prefix.size()));
+        for (std::string word; words >> word && std::islower(static_cast<unsigned char>(word[0]));)
+            name += (name.empty() ? "" : " ") + word;
+        names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 13U);
+    const std::string readme = ReadBytes(std::string(RURU_SOURCE_DIR) + "/README.md");
+    const std::string manual = ReadBytes(std::string(RURU_SOURCE_DIR) + "/docs/ruru.1");
+    for (const std::string& name : names) {
+        EXPECT_NE(readme.find("| `ruru " + name + " "), std::string::npos) << name;
+        EXPECT_NE(readme.find("`ruru " + name + " "), readme.rfind("`ruru " + name + " "))
+            << name << ": example";
+        EXPECT_NE(manual.find(".BI \"" + name + " "), std::string::npos) << name;
+        EXPECT_NE(manual.find("\nruru " + name + " "), std::string::npos) << name << ": example";
+        std::vector<std::string> args;
+        std::istringstream words(name);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        args.push_back("--help");
+        const RunResult own = Ruru(args);
+        EXPECT_EQ(own.code, 0) << name;
+        EXPECT_EQ(own.out.rfind("usage: ruru " + name + " ", 0), 0U) << own.out;
     }
 }
 
