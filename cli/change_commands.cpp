@@ -2,8 +2,7 @@
 // command uses, so a file changed here is byte for byte what the program would have saved.
 #include "cli/cli_files.h"
 #include "cli/commands.h"
-#include "model/category_edits.h"
-#include "model/task_edits.h"
+#include "model/document_edits.h"
 #include "storage/file_names.h"
 
 #include <optional>
@@ -86,6 +85,7 @@ int MarkRows(const CliContext& context, const Arguments& args, std::string_view 
             return UsageError(command, problem);
         for (const std::size_t position : positions)
             SetTaskCompleted(doc, position, value);
+        doc.modified = 1;
         return kExitOk;
     });
 }
@@ -104,7 +104,9 @@ int AddCommand(const CliContext& context, const Arguments& args)
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
         if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
             return code;
-        report = std::to_string(AddNumberedTask(doc, std::move(task)) + 1);
+        AddNumberedTask(doc, std::move(task));
+        doc.modified = 1;
+        report = std::to_string(doc.tasks.Cursor() + 1);
         return kExitOk;
     });
 }
@@ -137,6 +139,7 @@ int EditCommand(const CliContext& context, const Arguments& args)
         Task fields = doc.tasks[positions[0]];
         Apply(choices, fields);
         EditTask(doc, positions[0], fields);
+        doc.modified = 1;
         return kExitOk;
     });
 }
@@ -151,6 +154,7 @@ int DeleteCommand(const CliContext& context, const Arguments& args)
             return UsageError("delete", problem);
         // Attached files stay on the disk: a script cannot answer the program's question.
         DeleteTasks(doc, std::move(positions));
+        doc.modified = 1;
         return kExitOk;
     });
 }
@@ -181,7 +185,11 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args)
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
         if (!HasCategory(doc, oldName))
             return UsageError("category rename", "no category \"" + oldName + "\"");
-        RenameCategory(doc, oldName, newName);
+        // The dialog's rule: the unchanged name is no rename (and the file stays as it is).
+        if (newName != oldName) {
+            RenameCategory(doc, oldName, newName);
+            doc.modified = 1;
+        }
         return kExitOk;
     });
 }
@@ -193,6 +201,7 @@ int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
         if (!HasCategory(doc, name))
             return UsageError("category delete", "no category \"" + name + "\"");
         DeleteCategory(doc, name);
+        doc.modified = 1;
         return kExitOk;
     });
 }

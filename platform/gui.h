@@ -70,6 +70,10 @@ Event WaitEvent(Gui& gui);
 // Called whenever WaitEvent finds the queue empty, before it blocks: the test harness plays
 // its next scripted step here. Empty function: none.
 void SetIdleHook(Gui& gui, std::function<void()> hook);
+// Lets the toolkit turn what is waiting (clicks, keys, close requests) into events and drops
+// them all, without blocking: what the person did while a command ran without taking events
+// is not carried out afterwards.
+void DropPendingEvents(Gui& gui);
 
 // ---- Windows -------------------------------------------------------------------------
 
@@ -92,6 +96,7 @@ void SetWindowTitle(Gui& gui, int window, std::string_view title);
 std::string WindowTitle(const Gui& gui, int window);
 void SetTopmost(Gui& gui, int window, bool on);
 bool IsTopmost(const Gui& gui, int window);
+void ActivateWindow(Gui& gui, int window); // raises it and gives it the keyboard
 Size InnerSize(const Gui& gui, int window);
 void SetInnerSize(Gui& gui, int window, Size inner);
 Point OuterPosition(const Gui& gui, int window);
@@ -100,6 +105,19 @@ int ActiveWindow(const Gui& gui); // -1: none of the program's windows is active
 Size ScreenSize(const Gui& gui);
 Point MousePosition(const Gui& gui); // screen coordinates
 void RepaintWindow(Gui& gui, int window);
+// Paints the window before returning, without taking or dispatching any event, so a long
+// command can show its progress while the modal rules still hold.
+void RepaintWindowNow(Gui& gui, int window);
+
+// The busy pointer over every window of the program while a scope lives; scopes nest. Shown
+// at once, without dispatching events.
+struct WaitCursorScope {
+    explicit WaitCursorScope(Gui& gui);
+    ~WaitCursorScope();
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+};
+bool IsWaitCursorShown(const Gui& gui);
 
 // ---- Menus, toolbar, status bar --------------------------------------------------------
 
@@ -193,6 +211,8 @@ bool CreateComboBox(Gui& gui, int window, int control, Rect rect);
 bool CreateListBox(Gui& gui, int window, int control, Rect rect);
 // Entry operations shared by drop-down list boxes and list boxes.
 void AddEntry(Gui& gui, int window, int control, std::string_view text);
+// Appends many entries at once: one insertion for the toolkit instead of one per entry.
+void AddEntries(Gui& gui, int window, int control, std::vector<std::string> texts);
 void ClearEntries(Gui& gui, int window, int control);
 void RemoveEntry(Gui& gui, int window, int control, int index);
 void SetEntryText(Gui& gui, int window, int control, int index, std::string_view text);

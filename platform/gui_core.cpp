@@ -74,6 +74,12 @@ Event WaitEvent(Gui& gui)
     return event;
 }
 
+void DropPendingEvents(Gui& gui)
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    gui.queue.clear();
+}
+
 void PushEvent(Gui& gui, Event event)
 {
     gui.queue.push_back(event);

@@ -71,4 +71,18 @@ LargePageHeap::~LargePageHeap()
 #endif
 }
 
+HeapOnlyBlocks::HeapOnlyBlocks()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_MAX, 0);
+#endif
+}
+
+HeapOnlyBlocks::~HeapOnlyBlocks()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_MAX, kDefaultMmapMax);
+#endif
+}
+
 } // namespace ruru

@@ -32,4 +32,14 @@ private:
     bool active = false;
 };
 
+// While alive, blocks of every size come from the main heap instead of mappings of their
+// own, so a big array reserved now is carved from what a LargePageHeap made just before.
+class HeapOnlyBlocks {
+public:
+    HeapOnlyBlocks();
+    ~HeapOnlyBlocks();
+    HeapOnlyBlocks(const HeapOnlyBlocks&) = delete;
+    HeapOnlyBlocks& operator=(const HeapOnlyBlocks&) = delete;
+};
+
 } // namespace ruru

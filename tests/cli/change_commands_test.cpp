@@ -1,9 +1,8 @@
 // Every changing command against the program's own operation on the same document: the file
 // `ruru` leaves must be byte for byte the file the program's Save would write. Then the
 // refusals: each bad command line ends with its exit status and the file untouched.
-#include "model/category_edits.h"
+#include "model/document_edits.h"
 #include "model/sorting.h"
-#include "model/task_edits.h"
 #include "storage/todo_file.h"
 #include "tests/cli/cli_fixture.h"
 
