@@ -4,8 +4,12 @@
 #include "cli/commands.h"
 #include "model/document_edits.h"
 #include "storage/file_names.h"
+#include "storage/folder_import.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace ruru {
 namespace {
@@ -204,6 +208,58 @@ int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
         doc.modified = 1;
         return kExitOk;
     });
+}
+
+namespace {
+
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+int ImportCommand(const CliContext& context, const Arguments& args)
+{
+    TaskChoices choices;
+    if (!ReadChoices(context, "import", args, choices))
+        return kExitUsage;
+    const bool recursive = args.Has("recursive");
+    if (recursive && choices.category)
+        return UsageError("import", "-c does not go with --recursive, where the folders name the categories");
+    const std::string folder = ResolvePath(context.workingFolder, args.operands[1]);
+    // The program imports nothing from a folder it cannot read, silently; a script is told.
+    std::error_code unreadable;
+    std::filesystem::directory_iterator probe(folder, unreadable);
+    if (unreadable) {
+        std::fprintf(stderr, "ruru: cannot read folder %s: %s\n", args.operands[1].c_str(),
+                     unreadable.message().c_str());
+        return kExitFileError;
+    }
+    const FolderImportChoices importChoices{.includeSubfolders = recursive,
+                                            .markCompleted = args.Has("done"),
+                                            .category = choices.category.value_or(""),
+                                            .priority = choices.priority.value_or("1")};
+    FolderWalkCounts walked;
+    const int code = ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
+        if (const int refused = EnsureCategory(doc, "import", choices); refused != kExitOk)
+            return refused;
+        const FolderImportReport imported = ImportFolder(doc, folder, importChoices);
+        walked = imported.walk;
+        report = Counted(imported.tasksAdded, "task", "tasks") + " added, " +
+                 Counted(imported.categoriesAdded, "category", "categories") + " added, " +
+                 Counted(imported.alreadyListed, "file", "files") + " already listed";
+        return kExitOk;
+    });
+    if (code != kExitOk)
+        return code;
+    // The dialog's message, on one line.
+    std::string text = UnimportedFilesText(walked);
+    if (const auto lineBreak = text.find("\n\r"); lineBreak != std::string::npos)
+        text.replace(lineBreak, 2, " ");
+    if (!text.empty())
+        std::fprintf(stderr, "ruru import: %s\n", text.c_str());
+    return kExitOk;
 }
 
 } // namespace ruru

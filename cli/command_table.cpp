@@ -30,12 +30,20 @@ constexpr std::array<OptionSpec, 7> kEditOptions{{
     {'\0', "new-category", "", "add the category of -c first when it does not exist"},
     {'\0', "filter", "CATEGORY", "number the rows among this category's tasks"},
 }};
+constexpr std::array<OptionSpec, 5> kImportOptions{{
+    {'\0', "recursive", "", "import the subfolders too; each becomes a category named by its path"},
+    {'c', "category", "CATEGORY",
+     "the new tasks' category without --recursive, which must exist (default: none)"},
+    {'p', "priority", "PRIORITY", "the new tasks' priority, 1 to 5 (default: 1)"},
+    {'\0', "done", "", "import the tasks as completed"},
+    {'\0', "new-category", "", "add the category of -c first when it does not exist"},
+}};
 constexpr std::array<OptionSpec, 2> kExportOptions{{
     {'\0', "format", "FORMAT", "csv, json or todotxt (required)"},
     {'c', "category", "CATEGORY", "export only this category's tasks"},
 }};
 
-constexpr std::array<CommandSpec, 13> kCommands{{
+constexpr std::array<CommandSpec, 14> kCommands{{
     {"rows", "rows FILE [-c CATEGORY]", "print the task list's rows, columns separated by a TAB",
      "Prints one line per task in list order with the six columns of the program's task list: "
      "Task, Category, Priority, Notes, Completed (Yes or No) and External File, separated by a TAB. "
@@ -126,7 +134,19 @@ constexpr std::array<CommandSpec, 13> kCommands{{
      2,
      2,
      CategoryDeleteCommand},
+    {"import", "import FILE FOLDER [--recursive] [-c CATEGORY] [-p 1..5] [--done]",
+     "turn every file of a folder into a task with the file attached",
+     "Imports a folder as the Import Folder dialog does: every file becomes a task named after the "
+     "file, with the file attached; a file that a task of the same text and category already lists "
+     "is passed over, so importing again adds only new files. With --recursive every subfolder "
+     "becomes a category named by its path below FOLDER (\"/\" for FOLDER's own files). Prints how "
+     "many tasks and categories were added; names that hold a line break cannot be stored and are "
+     "reported on standard error.",
+     kImportOptions, 2, 2, ImportCommand},
 }};
+// A row left out of the list above would be an empty command.
+static_assert(std::all_of(kCommands.begin(), kCommands.end(),
+                          [](const CommandSpec& command) { return command.run != nullptr; }));
 
 constexpr std::size_t kWidth = 79; // columns of the help text
 

@@ -34,5 +34,6 @@ int DeleteCommand(const CliContext& context, const Arguments& args);         // 
 int CategoryAddCommand(const CliContext& context, const Arguments& args);    // FILE NAME
 int CategoryRenameCommand(const CliContext& context, const Arguments& args); // FILE OLD NEW
 int CategoryDeleteCommand(const CliContext& context, const Arguments& args); // FILE NAME
+int ImportCommand(const CliContext& context, const Arguments& args);         // FILE FOLDER
 
 } // namespace ruru
