@@ -239,6 +239,7 @@ void SetAccessibleName(Gui& gui, int window, int control, std::string_view name)
 bool CreateHyperlink(Gui& gui, int window, int control, Rect rect, std::string_view text, Colour colour);
 bool CreatePicture(Gui& gui, int window, int control, Rect rect, bool sunkenBorder);
 void SetPicture(Gui& gui, int window, int control, SharedImage image); // null: empty
+SharedImage ShownPicture(const Gui& gui, int window, int control);     // null: empty
 bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages);
 int CurrentTabPage(const Gui& gui, int window, int control);
 // Scroll area with a sunken border whose inner area has the given size; arrows move `step`.

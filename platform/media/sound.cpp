@@ -57,6 +57,12 @@ template <typename F> void Locked(SoundMixer& mixer, F change)
 
 SoundSystem::~SoundSystem()
 {
+    StopSoundSystem(*this);
+}
+
+void StopSoundSystem(SoundSystem& system)
+{
+    const std::shared_ptr<SoundMixer> mixer = std::move(system.mixer);
     if (mixer == nullptr || mixer->device == 0)
         return;
     SDL_CloseAudioDevice(mixer->device); // waits for a running callback to return
