@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -73,25 +74,34 @@ void Apply(const TaskChoices& choices, Task& task)
     set(choices.externalFile, task.externalFile);
 }
 
-// The filter that numbers the rows: -c for the commands that take rows only, --filter for edit.
-std::string RowFilter(const Arguments& args, std::string_view option)
+// Runs `change` on the tasks of the rows given after FILE, numbered under the filter of
+// `filterOption`; a bad row refuses the whole command. The document is marked modified once
+// `change` succeeds.
+int ChangeRows(const CliContext& context, const Arguments& args, std::string_view command,
+               std::string_view filterOption,
+               const std::function<int(RuruDocument&, std::vector<std::size_t>)>& change)
 {
-    return args.Value(option).value_or(kAllCategories);
-}
-
-int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
-{
-    const std::string filter = RowFilter(args, "category");
+    const std::string filter = args.Value(filterOption).value_or(kAllCategories);
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
         std::vector<std::size_t> positions;
         std::string problem;
         if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
             return UsageError(command, problem);
-        for (const std::size_t position : positions)
-            SetTaskCompleted(doc, position, value);
-        doc.modified = 1;
-        return kExitOk;
+        const int code = change(doc, std::move(positions));
+        if (code == kExitOk)
+            doc.modified = 1;
+        return code;
     });
+}
+
+int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
+{
+    return ChangeRows(context, args, command, "category",
+                      [value](RuruDocument& doc, std::vector<std::size_t> rows) {
+                          for (const std::size_t position : rows)
+                              SetTaskCompleted(doc, position, value);
+                          return kExitOk;
+                      });
 }
 
 } // namespace
@@ -132,35 +142,25 @@ int EditCommand(const CliContext& context, const Arguments& args)
         return kExitUsage;
     if (!choices.text && !choices.category && !choices.priority && !choices.notes && !choices.externalFile)
         return UsageError("edit", "nothing to change: give -t, -c, -p, -n or -f");
-    const std::string filter = RowFilter(args, "filter");
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
-        std::vector<std::size_t> positions;
-        std::string problem;
-        if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
-            return UsageError("edit", problem);
+    // -c names the new category here, so the rows are numbered under --filter.
+    return ChangeRows(context, args, "edit", "filter", [&](RuruDocument& doc, std::vector<std::size_t> rows) {
         if (const int code = EnsureCategory(doc, "edit", choices); code != kExitOk)
             return code;
-        Task fields = doc.tasks[positions[0]];
+        Task fields = doc.tasks[rows[0]];
         Apply(choices, fields);
-        EditTask(doc, positions[0], fields);
-        doc.modified = 1;
+        EditTask(doc, rows[0], fields);
         return kExitOk;
     });
 }
 
 int DeleteCommand(const CliContext& context, const Arguments& args)
 {
-    const std::string filter = RowFilter(args, "category");
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
-        std::vector<std::size_t> positions;
-        std::string problem;
-        if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
-            return UsageError("delete", problem);
-        // Attached files stay on the disk: a script cannot answer the program's question.
-        DeleteTasks(doc, std::move(positions));
-        doc.modified = 1;
-        return kExitOk;
-    });
+    return ChangeRows(context, args, "delete", "category",
+                      [](RuruDocument& doc, std::vector<std::size_t> rows) {
+                          // Attached files stay on the disk: a script cannot answer the program's question.
+                          DeleteTasks(doc, std::move(rows));
+                          return kExitOk;
+                      });
 }
 
 int CategoryAddCommand(const CliContext& context, const Arguments& args)

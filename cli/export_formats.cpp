@@ -173,29 +173,37 @@ void Base64(Output& out, std::string_view bytes)
     }
 }
 
-// "key": "text", and "keyBase64": "..." beside it when the text is not UTF-8.
-void JsonText(Output& out, std::string_view key, std::string_view text)
-{
-    out.Add('"');
-    out.Add(key);
-    out.Add("\": ");
-    JsonString(out, text);
-    if (IsUtf8(text))
-        return;
-    out.Add(", \"");
-    out.Add(key);
-    out.Add("Base64\": \"");
-    Base64(out, text);
-    out.Add('"');
-}
+// One JSON object's members, with the commas between them.
+struct JsonObject {
+    Output& out;
+    bool first = true;
 
-void JsonNumber(Output& out, std::string_view key, std::int64_t value)
-{
-    out.Add('"');
-    out.Add(key);
-    out.Add("\": ");
-    out.Number(value);
-}
+    void Key(std::string_view key)
+    {
+        out.Add(first ? "{\"" : ", \"");
+        first = false;
+        out.Add(key);
+        out.Add("\": ");
+    }
+    // "key": "text", and "keyBase64": "..." beside it when the text is not UTF-8.
+    void Text(std::string_view key, std::string_view text)
+    {
+        Key(key);
+        JsonString(out, text);
+        if (IsUtf8(text))
+            return;
+        Key(std::string(key) + "Base64");
+        out.Add('"');
+        Base64(out, text);
+        out.Add('"');
+    }
+    void Number(std::string_view key, std::int64_t value)
+    {
+        Key(key);
+        out.Number(value);
+    }
+    void End() { out.Add('}'); }
+};
 
 // ---- todo.txt ----
 
@@ -322,37 +330,33 @@ bool ExportDocument(const RuruDocument& doc, ExportFormat format, const std::str
         }
         break;
     case ExportFormat::Json: {
-        out.Add("{");
-        JsonText(out, "name", doc.projectName);
+        JsonObject project{out};
+        project.Text("name", doc.projectName);
         out.Add(",\n \"categories\": [");
         bool first = true;
         for (const Category& category : doc.categories.items) {
-            out.Add(first ? "\n  {" : ",\n  {");
+            out.Add(first ? "\n  " : ",\n  ");
             first = false;
-            JsonText(out, "name", category.name);
-            out.Add('}');
+            JsonObject entry{out};
+            entry.Text("name", category.name);
+            entry.End();
         }
         out.Add("],\n \"tasks\": [");
         first = true;
         for (const Task& task : doc.tasks.Items()) {
             if (!shown(task))
                 continue;
-            out.Add(first ? "\n  {" : ",\n  {");
+            out.Add(first ? "\n  " : ",\n  ");
             first = false;
-            JsonText(out, "text", task.text);
-            out.Add(", ");
-            JsonText(out, "category", task.category);
-            out.Add(", ");
-            JsonText(out, "priority", task.priority);
-            out.Add(", ");
-            JsonText(out, "notes", task.notes);
-            out.Add(", ");
-            JsonNumber(out, "completed", task.completed);
-            out.Add(", ");
-            JsonText(out, "externalFile", task.externalFile);
-            out.Add(", ");
-            JsonNumber(out, "index", task.index);
-            out.Add('}');
+            JsonObject entry{out};
+            entry.Text("text", task.text);
+            entry.Text("category", task.category);
+            entry.Text("priority", task.priority);
+            entry.Text("notes", task.notes);
+            entry.Number("completed", task.completed);
+            entry.Text("externalFile", task.externalFile);
+            entry.Number("index", task.index);
+            entry.End();
             if (!out.EndRecord(""))
                 return false;
         }
