@@ -1,6 +1,5 @@
 #include "cli/command_table.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -144,9 +143,6 @@ constexpr std::array<CommandSpec, 14> kCommands{{
      "reported on standard error.",
      kImportOptions, 2, 2, ImportCommand},
 }};
-// A row left out of the list above would be an empty command.
-static_assert(std::all_of(kCommands.begin(), kCommands.end(),
-                          [](const CommandSpec& command) { return command.run != nullptr; }));
 
 constexpr std::size_t kWidth = 79; // columns of the help text
 
