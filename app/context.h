@@ -8,6 +8,7 @@
 #include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
+#include "storage/file_stamp.h"
 #include "storage/program_places.h"
 #include "storage/settings_file.h"
 
@@ -30,6 +31,7 @@ struct AppContext {
     platform::ShellLauncher& launcher;
 
     RuruDocument doc;
+    FileStamp fileStamp; // what the document's file held when it was loaded or last saved
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'

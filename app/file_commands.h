@@ -17,7 +17,8 @@ bool SavePrompt(AppContext& ctx);
 void NewDocument(AppContext& ctx);
 // The loop rebuilds the rows afterwards.
 void OpenDocument(AppContext& ctx);
-// True when the document was written.
+// True when the document was written. A file that another program changed since it was loaded
+// or last saved here is replaced only when the user agrees.
 bool SaveDocument(AppContext& ctx);
 void SaveDocumentAs(AppContext& ctx);
 // Writes the settings, offers to save, and sets ctx.quit unless the user stayed.

@@ -160,23 +160,6 @@ FolderImportReport Import(AppContext& ctx, const std::string& folder)
 
 } // namespace
 
-std::string UnimportedFilesText(const FolderWalkCounts& counts)
-{
-    const auto counted = [](std::size_t count, const char* one, const char* many) {
-        return std::to_string(count) + " " + (count == 1 ? one : many);
-    };
-    std::string what;
-    if (counts.lineBreakFiles > 0)
-        what = counted(counts.lineBreakFiles, "file", "files");
-    if (counts.lineBreakFolders > 0)
-        what += (what.empty() ? "" : " and ") + counted(counts.lineBreakFolders, "folder", "folders");
-    if (what.empty())
-        return what;
-    const bool one = counts.lineBreakFiles + counts.lineBreakFolders == 1;
-    return what + " could not be imported:\n\ra name in " + (one ? "its path" : "their paths") +
-           " holds a line break, which a to-do file cannot store.";
-}
-
 void ShowImportFolderDialog(AppContext& ctx)
 {
     auto& gui = ctx.gui;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/context.h"
-#include "storage/folder_walk.h"
+#include "storage/folder_import.h"
 
 #include <string>
 
@@ -16,9 +16,5 @@ inline constexpr int kImportFolderWindow = 6;
 // cursor, with "Importing: N files" in the main window's first status field during a long
 // walk, and afterwards names the files it could not import.
 void ShowImportFolderDialog(AppContext& ctx);
-
-// The message about files the import passed over because a name in their path breaks the
-// line; empty when there were none.
-std::string UnimportedFilesText(const FolderWalkCounts& counts);
 
 } // namespace ruru

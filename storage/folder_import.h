@@ -62,4 +62,9 @@ std::string RelativeFolderName(std::string_view root, std::string_view folder);
 FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
                                 const FolderImportHooks& hooks = {});
 
+// The message about files the import passed over because a name in their path breaks the
+// line (lines joined by "\n\r", as the program's messages are); empty when there were none.
+// The Import Folder dialog shows it, `ruru import` prints it.
+std::string UnimportedFilesText(const FolderWalkCounts& counts);
+
 } // namespace ruru

@@ -8,12 +8,15 @@
 #include <SDL.h>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace ruru {
 namespace {
@@ -291,6 +294,25 @@ TEST_F(SoundOutput, OggPlaysThroughTheDevice)
     ASSERT_LE(static_cast<std::size_t>(decoded.end() - audible),
               static_cast<std::size_t>(output.end() - first));
     EXPECT_TRUE(std::equal(audible, decoded.end(), first));
+}
+
+TEST(SoundSystem, LeavesTheTerminationSignalsToTheProgram)
+{
+    // A started system must not swallow SIGTERM: the child dies of it instead of going on.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        platform::SoundSystem system;
+        std::string error;
+        if (!platform::StartSoundSystem(system, error))
+            _exit(2);
+        std::raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child went on and exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 TEST_F(SoundOutput, LoadFailuresLeaveNoSound)

@@ -102,5 +102,78 @@ TEST(CategoryEdits, PriorityReachesExactlyTheCategorysTasks)
     EXPECT_TRUE(HasCategory(doc, "A"));
 }
 
+TEST(AppendNewCategory, RefusesEmptyAndExactDuplicatesOnly)
+{
+    struct Case {
+        std::string name;
+        CategoryAdd result;
+    };
+    const Case cases[] = {
+        {"", CategoryAdd::EmptyName}, {"A", CategoryAdd::Duplicate}, {"a", CategoryAdd::Added},
+        {"A ", CategoryAdd::Added},   {"All", CategoryAdd::Added},   {"-", CategoryAdd::Added},
+    };
+    for (const Case& c : cases) {
+        RuruDocument doc = Letters();
+        doc.categories.First();
+        EXPECT_EQ(AppendNewCategory(doc, c.name), c.result) << "[" << c.name << "]";
+        const bool added = c.result == CategoryAdd::Added;
+        ASSERT_EQ(Names(doc).size(), added ? 4U : 3U);
+        if (added) {
+            EXPECT_EQ(Names(doc).back(), c.name) << "appended at the end, wherever the cursor was";
+            EXPECT_EQ(doc.categories.cursor, 3);
+        }
+    }
+    RuruDocument none;
+    EXPECT_EQ(AppendNewCategory(none, "First"), CategoryAdd::Added);
+    EXPECT_EQ(Names(none), std::vector<std::string>{"First"});
+}
+
+TEST(TaskEdits, EditKeepsTheIndexAndTheTallyFollows)
+{
+    RuruDocument doc = Letters();
+    doc.tasks.EditAt(1, [](Task& task) { task.index = 7; });
+    const Task fields{.text = "new",
+                      .notes = "n",
+                      .category = "C",
+                      .priority = "5",
+                      .externalFile = "/tmp/x",
+                      .index = 99,
+                      .completed = 1};
+    EditTask(doc, 1, fields);
+    const Task& task = doc.tasks[1];
+    EXPECT_EQ(task.text, "new");
+    EXPECT_EQ(task.notes, "n");
+    EXPECT_EQ(task.category, "C");
+    EXPECT_EQ(task.externalFile, "/tmp/x");
+    EXPECT_EQ(task.index, 7);
+    EXPECT_EQ(doc.tasks.Points()[1], 5);
+    EXPECT_EQ(doc.tasks.CompletedFlags()[1], 1);
+    EXPECT_EQ(doc.tasks[0].text, "tA");
+
+    SetTaskCompleted(doc, 1, 0);
+    EXPECT_EQ(doc.tasks[1].completed, 0);
+    EXPECT_EQ(doc.tasks.CompletedFlags()[1], 0);
+}
+
+TEST(TaskEdits, DeleteRemovesEachNamedPositionOnceWhateverTheOrder)
+{
+    struct Case {
+        std::vector<std::size_t> positions;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {{0}, {"B", "A", "", "X"}}, {{4}, {"A", "B", "A", ""}},     {{3, 1, 3}, {"A", "A", "X"}},
+        {{0, 1, 2, 3, 4}, {}},      {{}, {"A", "B", "A", "", "X"}},
+    };
+    for (const Case& c : cases) {
+        RuruDocument doc = Letters();
+        doc.tasks.First();
+        DeleteTasks(doc, c.positions);
+        EXPECT_EQ(TaskCategories(doc), c.left);
+        EXPECT_EQ(doc.tasks.Cursor(), static_cast<std::ptrdiff_t>(c.left.size()) - 1);
+        EXPECT_EQ(doc.tasks.Points().size(), c.left.size());
+    }
+}
+
 } // namespace
 } // namespace ruru
