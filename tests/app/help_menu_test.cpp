@@ -2,6 +2,7 @@
 // mail program and browser with the window left open, its own picture, and the help page.
 #include "app/help_menu.h"
 #include "tests/app/desktop_fixture.h"
+#include "viewers/image_viewer.h"
 
 namespace ruru::testing {
 namespace {
@@ -89,22 +90,20 @@ TEST_F(AboutWindow, WithoutItsPictureTheFrameStaysEmpty)
 
 TEST_F(AboutWindow, LeavesThePictureOfAnOpenImageViewerAlone)
 {
-    constexpr int kViewer = 7;
-    constexpr int kViewerPicture = 1;
-    auto shown = std::make_shared<platform::Image>();
-    shown->width = 2;
-    shown->height = 1;
-    shown->pixels = {0xFF112233u, 0xFF445566u};
-    const platform::SharedImage viewerPicture = shown;
+    const std::string photo = ctx.programFolder + "data/icons/hicolor/48x48/apps/velorin-ruru.png";
+    platform::SharedImage viewerPicture;
+    std::vector<std::uint32_t> viewerPixels;
     Run({}, {ps::Check([&] {
-                 platform::OpenWindow(*gui, kViewer, "Image", {200, 100}, {},
-                                      platform::Placement::CentreOnScreen);
-                 platform::CreatePicture(*gui, kViewer, kViewerPicture, {0, 0, 200, 100}, false);
-                 platform::SetPicture(*gui, kViewer, kViewerPicture, viewerPicture);
+                 ShowImageViewer(ctx, photo);
+                 viewerPicture = platform::ShownPicture(*gui, 7, kImagePicture);
+                 ASSERT_TRUE(viewerPicture);
+                 viewerPixels = viewerPicture->pixels;
              }),
              Open(), ps::ClickButton(kAbout, kOk), ps::Check([&] {
-                 EXPECT_EQ(platform::ShownPicture(*gui, kViewer, kViewerPicture), viewerPicture);
-                 EXPECT_EQ(viewerPicture->pixels, (std::vector<std::uint32_t>{0xFF112233u, 0xFF445566u}));
+                 EXPECT_FALSE(IsOpen());
+                 EXPECT_EQ(platform::ShownPicture(*gui, 7, kImagePicture), viewerPicture);
+                 EXPECT_EQ(viewerPicture->width, 48);
+                 EXPECT_EQ(viewerPicture->pixels, viewerPixels);
              }),
              ExitClean()});
 }
