@@ -43,7 +43,8 @@ constexpr std::array<OptionSpec, 2> kExportOptions{{
     {'c', "category", "CATEGORY", "export only this category's tasks"},
 }};
 
-constexpr std::array<CommandSpec, 14> kCommands{{
+// The size follows the rows, so no row can be left empty.
+constexpr auto kCommands = std::to_array<CommandSpec>({
     {"rows", "rows FILE [-c CATEGORY]", "print the task list's rows, columns separated by a TAB",
      "Prints one line per task in list order with the six columns of the program's task list: "
      "Task, Category, Priority, Notes, Completed (Yes or No) and External File, separated by a TAB. "
@@ -143,10 +144,7 @@ constexpr std::array<CommandSpec, 14> kCommands{{
      "many tasks and categories were added; names that hold a line break cannot be stored and are "
      "reported on standard error.",
      kImportOptions, 2, 2, ImportCommand},
-}};
-// A row left out of the list above would be an empty command.
-static_assert(std::all_of(kCommands.begin(), kCommands.end(),
-                          [](const CommandSpec& command) { return command.run != nullptr; }));
+});
 
 constexpr std::size_t kWidth = 79; // columns of the help text
 
