@@ -2,12 +2,14 @@
 // takes it by reference, so a test builds a fresh one and no state leaks between runs.
 #pragma once
 
+#include "app/viewer_state.h"
 #include "model/document.h"
 #include "platform/gui.h"
 #include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
 #include "storage/file_stamp.h"
+#include "storage/program_places.h"
 #include "storage/settings_file.h"
 
 #include <cstdint>
@@ -33,11 +35,14 @@ struct AppContext {
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'
+    UserFolders userFolders;   // where settings, projects and the file-type registration go
+                               // when the program folder cannot be written; empty: unknown
     std::string versionText = kVersionText;
     platform::SoundSystem soundSystem; // the audio player plays through it
     std::int8_t soundAvailable = 0;    // 1 when the sound system started
     std::int8_t imageViewerOpen = 0;
     std::int8_t videoPlayerOpen = 0;
+    ViewerState viewers;
     platform::Event lastEvent{}; // the event being dispatched
 
     bool quit = false; // set by Exit; the loop ends after the current event

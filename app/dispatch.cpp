@@ -3,17 +3,23 @@
 #include "app/dispatch.h"
 
 #include "app/file_commands.h"
+#include "app/help_menu.h"
 #include "app/main_window.h"
 #include "app/task_list_view.h"
 #include "dialogs/add_category.h"
 #include "dialogs/category_priority.h"
 #include "dialogs/edit_categories.h"
 #include "dialogs/import_folder.h"
+#include "dialogs/options_dialog.h"
 #include "dialogs/project_options.h"
 #include "dialogs/task_commands.h"
 #include "dialogs/task_dialog.h"
 #include "model/completion.h"
 #include "model/sorting.h"
+#include "viewers/external_file.h"
+#include "viewers/image_viewer.h"
+#include "viewers/video_player.h"
+#include "viewers/viewer_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +101,7 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::ToggleCompleted, &ToggleSelectedTaskCompleted, kNoRefresh},
     MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
     MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
-    MenuCommand{item::ViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::ViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
     MenuCommand{item::SortTasksAscending, &SortTasksAscending, kRefreshAllRows},
     MenuCommand{item::SortTasksDescending, &SortTasksDescending, kRefreshAllRows},
     MenuCommand{item::AddCategory, &AddCategory, kNoRefresh},
@@ -105,15 +111,15 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
     MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
-    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kRefreshAllRows},
-    MenuCommand{item::Options, nullptr, kNoRefresh},
-    MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
-    MenuCommand{item::About, nullptr, kNoRefresh},
+    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kNoRefresh}, // rebuilds the rows as it closes
+    MenuCommand{item::Options, &ShowOptionsDialog, kNoRefresh},
+    MenuCommand{item::HelpTopics, &ShowHelpTopics, kNoRefresh},
+    MenuCommand{item::About, &ShowAboutWindow, kNoRefresh},
     MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, kNoRefresh},
     MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, kNoRefresh},
     MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, kNoRefresh},
     MenuCommand{item::PopupAddCategory, &AddCategory, kNoRefresh},
-    MenuCommand{item::PopupViewExternalFile, nullptr, kNoRefresh},
+    MenuCommand{item::PopupViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
     MenuCommand{item::EmptyPopupAddTask, &ShowAddTaskDialog, kNoRefresh},
     MenuCommand{item::EmptyPopupAddCategory, &AddCategory, kNoRefresh},
 };
@@ -184,8 +190,11 @@ void DispatchEvent(AppContext& ctx, const platform::Event& event)
     ctx.lastEvent = event;
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
-    // Windows 7 (image viewer) and 8 (video player) are served here once the viewers are part
-    // of the build; their events are dropped until then.
+    // The modeless viewers are served after the main window, for every event of theirs.
+    if (event.window == kImageViewerWindow)
+        HandleImageViewerEvent(ctx, event);
+    else if (event.window == kVideoPlayerWindow)
+        HandleVideoPlayerEvent(ctx, event);
 }
 
 } // namespace ruru

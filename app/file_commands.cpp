@@ -3,10 +3,11 @@
 #include "app/file_commands.h"
 
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "app/task_list_view.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
-#include "storage/settings_file.h"
+#include "storage/program_places.h"
 #include "storage/todo_file.h"
 
 namespace ruru {
@@ -67,7 +68,11 @@ bool AskSaveName(AppContext& ctx)
 
 std::string ProjectsFolder(const AppContext& ctx)
 {
-    return ctx.programFolder + "projects/";
+    std::string folder = ProjectsFolderPath(ctx.programFolder, ctx.userFolders.dataHome);
+    // The user's projects folder is made on first use, as the program folder's came with it.
+    if (folder != ctx.programFolder + "projects/")
+        CreateParentFolders(folder);
+    return folder;
 }
 
 bool SavePrompt(AppContext& ctx)
@@ -148,8 +153,7 @@ void SaveDocumentAs(AppContext& ctx)
 
 void ExitProgram(AppContext& ctx)
 {
-    if (WriteSettings(ctx.settings, ctx.programFolder) != SettingsStatus::Ok)
-        ctx.requesters.MessageBox("Error", "An error occured while writing config.dat", MessageButtons::Ok);
+    WriteProgramSettings(ctx);
     if (!SavePrompt(ctx))
         return;
     ctx.quit = true;

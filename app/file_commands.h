@@ -29,7 +29,8 @@ void ExitProgram(AppContext& ctx);
 // document that stands for no file, so no later Save can overwrite the unread file.
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine);
 
-// Where the requesters start: the program folder's "projects/".
+// Where the requesters start: the program folder's "projects/", or the user's projects folder
+// when the program folder's cannot be written.
 std::string ProjectsFolder(const AppContext& ctx);
 
 } // namespace ruru

@@ -1,6 +1,5 @@
 #include "cli/command_table.h"
 
-#include <algorithm>
 #include <array>
 #include <string>
 

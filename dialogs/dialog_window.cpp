@@ -3,6 +3,9 @@
 // windows would.
 #include "dialogs/dialog_window.h"
 
+#include <string>
+#include <vector>
+
 namespace ruru::dialogs {
 
 namespace {
@@ -37,6 +40,16 @@ void CreateControl(platform::Gui& gui, int window, const ControlSpec& spec)
     case ControlType::CentreLabel:
         platform::CreateLabel(gui, window, spec.number, spec.rect, spec.caption, TextAlign::Centre);
         break;
+    case ControlType::Hyperlink:
+        platform::CreateHyperlink(gui, window, spec.number, spec.rect, spec.caption, spec.colour);
+        break;
+    case ControlType::SunkenPicture:
+        platform::CreatePicture(gui, window, spec.number, spec.rect, true);
+        break;
+    case ControlType::TabPanel:
+        platform::CreateTabPanel(gui, window, spec.number, spec.rect,
+                                 std::vector<std::string>(spec.pages.begin(), spec.pages.end()));
+        break;
     }
 }
 
@@ -50,8 +63,13 @@ bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const Co
                               platform::Placement::CentreOverActive))
         return false;
     platform::SetTopmost(gui, dialog.window, true);
-    for (const ControlSpec& spec : controls)
+    for (const ControlSpec& spec : controls) {
+        if (spec.panel >= 0)
+            platform::OpenContainer(gui, dialog.window, spec.panel, spec.page);
         CreateControl(gui, dialog.window, spec);
+        if (spec.panel >= 0)
+            platform::CloseContainer(gui, dialog.window);
+    }
     // Labels may come after the controls they name, so they are tied once all exist.
     for (const ControlSpec& spec : controls) {
         if (spec.labelFor >= 0)

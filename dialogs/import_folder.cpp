@@ -42,13 +42,15 @@ constexpr std::array kControls{
     ControlSpec{kBrowse, ControlType::Button, {10, 10, 100, 20}, "Browse..."},
     ControlSpec{kFolderField, ControlType::ReadOnlyField, {10, 40, 380, 20}, ""},
     ControlSpec{kPreviewList, ControlType::ListBox, {10, 60, 380, 200}, ""},
-    ControlSpec{kMarkCompleted, ControlType::CheckBox, {10, 260, 150, 20}, "Mark Entries Completed"},
+    // The two check boxes are 40 pixels wider than 150, into free space, so that their captions
+    // fit in the desktop's font.
+    ControlSpec{kMarkCompleted, ControlType::CheckBox, {10, 260, 190, 20}, "Mark Entries Completed"},
     ControlSpec{kCategoryChoice, ControlType::ComboBox, {90, 280, 200, 100}, ""},
     ControlSpec{kAddCategoryButton, ControlType::Button, {300, 280, 90, 20}, "Add Category..."},
     ControlSpec{kCategoryLabel, ControlType::RightLabel, {0, 283, 80, 20}, "Category", kCategoryChoice},
     ControlSpec{kPriorityChoice, ControlType::ComboBox, {90, 300, 100, 100}, ""},
     ControlSpec{kPriorityLabel, ControlType::RightLabel, {0, 303, 80, 20}, "Priority", kPriorityChoice},
-    ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 150, 20}, "Include Subdirectories"},
+    ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 190, 20}, "Include Subdirectories"},
 };
 
 constexpr dialogs::DialogSpec kDialog{kWindow, "Import Folder", {400, 360}};
@@ -141,16 +143,17 @@ FolderImportReport Import(AppContext& ctx, const std::string& folder)
         .category = platform::SelectedEntryText(gui, kWindow, kCategoryChoice),
         .priority = platform::SelectedEntryText(gui, kWindow, kPriorityChoice),
     };
+    // New categories reach the main window's box in one go; nothing shows it before the walk ends.
+    std::vector<std::string> categories;
     FolderImportHooks hooks;
-    hooks.categoryAdded = [&gui](const std::string& name) {
-        platform::AddEntry(gui, kMainWindow, kCategoryBox, name);
-    };
+    hooks.categoryAdded = [&categories](const std::string& name) { categories.push_back(name); };
     hooks.progress = [&gui](std::size_t files) {
         platform::SetStatusText(gui, kMainWindow, 0, "Importing: " + std::to_string(files) + " files");
         platform::RepaintWindowNow(gui, kMainWindow);
     };
     const platform::WaitCursorScope busy(gui);
     FolderImportReport report = ImportFolder(ctx.doc, folder, choices, hooks);
+    platform::AddEntries(gui, kMainWindow, kCategoryBox, std::move(categories));
     platform::DropPendingEvents(gui);
     return report;
 }

@@ -70,9 +70,10 @@ Event WaitEvent(Gui& gui);
 // Called whenever WaitEvent finds the queue empty, before it blocks: the test harness plays
 // its next scripted step here. Empty function: none.
 void SetIdleHook(Gui& gui, std::function<void()> hook);
-// Lets the toolkit turn what is waiting (clicks, keys, close requests) into events and drops
-// them all, without blocking: what the person did while a command ran without taking events
-// is not carried out afterwards.
+// Throws away what the person did while a command ran without taking events: waiting clicks,
+// keys and wheel turns are swallowed before any widget sees them (no menu opens, no button
+// is pressed), the toolkit's other waiting work is done, and every queued event is dropped.
+// Does not block.
 void DropPendingEvents(Gui& gui);
 
 // ---- Windows -------------------------------------------------------------------------
@@ -238,6 +239,7 @@ void SetAccessibleName(Gui& gui, int window, int control, std::string_view name)
 bool CreateHyperlink(Gui& gui, int window, int control, Rect rect, std::string_view text, Colour colour);
 bool CreatePicture(Gui& gui, int window, int control, Rect rect, bool sunkenBorder);
 void SetPicture(Gui& gui, int window, int control, SharedImage image); // null: empty
+SharedImage ShownPicture(const Gui& gui, int window, int control);     // null: empty
 bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages);
 int CurrentTabPage(const Gui& gui, int window, int control);
 // Scroll area with a sunken border whose inner area has the given size; arrows move `step`.

@@ -26,24 +26,60 @@ std::size_t StringBytes(std::size_t length)
     return length <= kInline ? 0 : (length + 1 + kChunkOverhead) & ~std::size_t{15};
 }
 
-// The files the walk found unlisted, in walk order, packed: a name and the folder it was met in.
-struct PendingFiles {
+// The files the walk found unlisted, in walk order: each name behind its length in one buffer
+// that grows in large pages, and the folder of each run of files met in the same folder.
+class PendingFiles {
+public:
     struct Folder {
         std::string path;
         std::string category;
+        std::size_t files = 0;
     };
-    std::string names; // back to back
-    std::vector<std::size_t> nameEnds;
-    std::vector<std::uint32_t> folderOf; // index into folders
-    std::vector<Folder> folders;         // one per run of files met in the same folder
-    std::size_t stringBytes = 0;         // heap bytes the new tasks' strings will take
 
-    std::size_t Count() const { return nameEnds.size(); }
-    std::string_view Name(std::size_t file) const
+    void StartFolder(const std::string& path, std::string category)
     {
-        const std::size_t begin = file == 0 ? 0 : nameEnds[file - 1];
-        return std::string_view(names).substr(begin, nameEnds[file] - begin);
+        folders.push_back({path, std::move(category), 0});
     }
+    // To the last folder started. A name from readdir has at most 255 bytes.
+    void Add(std::string_view name)
+    {
+        const auto length = static_cast<std::uint16_t>(name.size());
+        const char prefix[kLengthBytes] = {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+        names.Append(std::string_view(prefix, kLengthBytes));
+        names.Append(name);
+        ++folders.back().files;
+        ++count;
+    }
+    std::size_t Count() const { return count; }
+    bool InLastFolder(const std::string& path) const
+    {
+        return !folders.empty() && folders.back().path == path;
+    }
+    const Folder& LastFolder() const { return folders.back(); }
+
+    // visit(const Folder&, std::string_view name) for every file, in the order added.
+    template <typename Visit> void ForEach(Visit&& visit) const
+    {
+        const std::string_view all = names.View();
+        std::size_t at = 0;
+        for (const Folder& folder : folders) {
+            for (std::size_t file = 0; file < folder.files; ++file) {
+                const auto low = static_cast<unsigned char>(all[at]);
+                const auto high = static_cast<unsigned char>(all[at + 1]);
+                const std::size_t length = low | (std::size_t{high} << 8);
+                visit(folder, all.substr(at + kLengthBytes, length));
+                at += kLengthBytes + length;
+            }
+        }
+    }
+
+    std::size_t stringBytes = 0; // heap bytes the new tasks' strings will take
+
+private:
+    static constexpr std::size_t kLengthBytes = 2;
+    LargePageBuffer names;
+    std::vector<Folder> folders; // one per run of files met in the same folder
+    std::size_t count = 0;
 };
 
 class Importer {
@@ -104,34 +140,29 @@ public:
         const HeapOnlyBlocks fromHeap;
         tasks.Reserve(total);
         listed.Reserve(listed.Count() + pending.Count());
-        std::uint32_t folderIndex = UINT32_MAX;
+        const PendingFiles::Folder* folder = nullptr;
         std::uint64_t categoryHash = 0;
-        for (std::size_t file = 0; file < pending.Count(); ++file) {
-            const PendingFiles::Folder& folder = pending.folders[pending.folderOf[file]];
-            if (pending.folderOf[file] != folderIndex) {
-                folderIndex = pending.folderOf[file];
-                categoryHash = CategoryHash(folder.category);
+        pending.ForEach([&](const PendingFiles::Folder& in, std::string_view name) {
+            if (&in != folder) {
+                folder = &in;
+                categoryHash = CategoryHash(in.category);
             }
-            const std::string_view name = pending.Name(file);
-            const std::uint64_t keyHash = KeyHash(TextHash(name), categoryHash);
-            // Only a file this import already added can match now: a name the file system
-            // listed twice while the folder changed under the walk.
-            if (listed.Contains(name, folder.category, keyHash)) {
-                ++report.alreadyListed;
-                continue;
-            }
-            tasks.AppendWith([&](Task& task) {
+            const auto position = static_cast<std::uint32_t>(tasks.Count());
+            const bool added = tasks.AppendWith([&](Task& task) {
+                // Only a file this import already added can match here: a name the file system
+                // listed twice while the folder changed under the walk.
+                if (!listed.InsertUnique(position, name, in.category, KeyHash(TextHash(name), categoryHash)))
+                    return false;
                 task.text = name;
-                task.category = folder.category;
+                task.category = in.category;
                 task.priority = choices.priority;
                 task.completed = choices.markCompleted ? 1 : 0;
-                task.externalFile.reserve(folder.path.size() + name.size());
-                task.externalFile.append(folder.path).append(name);
+                task.externalFile.reserve(in.path.size() + name.size());
+                task.externalFile.append(in.path).append(name);
                 return true;
             });
-            listed.Insert(static_cast<std::uint32_t>(tasks.Count() - 1), keyHash);
-            ++report.tasksAdded;
-        }
+            ++(added ? report.tasksAdded : report.alreadyListed);
+        });
     }
 
     FolderImportReport report;
@@ -147,21 +178,19 @@ private:
     void Found(const std::string& folder, std::string_view name)
     {
         // The category of one folder's files is worked out once, not per file.
-        if (pending.folders.empty() || folder != pending.folders.back().path) {
+        if (!pending.InLastFolder(folder)) {
             std::string category =
                 choices.includeSubfolders ? RelativeFolderName(root, folder) : choices.category;
             folderCategoryHash = CategoryHash(category);
-            pending.folders.push_back({folder, std::move(category)});
+            pending.StartFolder(folder, std::move(category));
         }
-        const PendingFiles::Folder& current = pending.folders.back();
-        if (listed.Contains(name, current.category, KeyHash(TextHash(name), folderCategoryHash))) {
+        const std::string& category = pending.LastFolder().category;
+        if (listed.Contains(name, category, KeyHash(TextHash(name), folderCategoryHash))) {
             ++report.alreadyListed;
             return;
         }
-        pending.names.append(name);
-        pending.nameEnds.push_back(pending.names.size());
-        pending.folderOf.push_back(static_cast<std::uint32_t>(pending.folders.size() - 1));
-        pending.stringBytes += StringBytes(name.size()) + StringBytes(current.category.size()) +
+        pending.Add(name);
+        pending.stringBytes += StringBytes(name.size()) + StringBytes(category.size()) +
                                StringBytes(folder.size() + name.size()) +
                                StringBytes(choices.priority.size());
     }

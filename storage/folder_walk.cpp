@@ -39,21 +39,13 @@ public:
     // Takes ownership of fd, an open folder whose path is `folder`.
     void Walk(int fd, std::string& folder, bool storable)
     {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0) {
+        FolderId id;
+        if (!Identify(fd, id)) {
             ::close(fd);
             Skip(WalkSkip::UnreadableFolder, folder);
             return;
         }
-        const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
-        if (!dir) {
-            ::close(fd);
-            Skip(WalkSkip::UnreadableFolder, folder);
-            return;
-        }
-        inside.push_back(FolderId{info.st_dev, info.st_ino});
-        ReadEntries(*dir, folder, storable);
-        inside.pop_back();
+        Walk(fd, id, folder, storable);
     }
 
     void Skip(WalkSkip why, const std::string& path)
@@ -134,7 +126,9 @@ private:
         folder.append(name).push_back('/');
         const bool storable = parentStorable && !HasLineBreak(name);
         const int fd = ::openat(parentFd, std::string(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0 && IsInside(fd)) {
+        FolderId id;
+        const bool identified = fd >= 0 && Identify(fd, id);
+        if (identified && std::find(inside.begin(), inside.end(), id) != inside.end()) {
             ::close(fd);
             Skip(WalkSkip::LinkLoop, folder);
         } else {
@@ -146,20 +140,38 @@ private:
                 if (handlers.folder)
                     handlers.folder(folder);
             }
-            if (fd < 0)
+            if (!identified) {
+                if (fd >= 0)
+                    ::close(fd);
                 Skip(WalkSkip::UnreadableFolder, folder);
-            else
-                Walk(fd, folder, storable);
+            } else {
+                Walk(fd, id, folder, storable);
+            }
         }
         folder.resize(parentLength);
     }
 
-    bool IsInside(int fd) const
+    static bool Identify(int fd, FolderId& id)
     {
         struct stat info {};
         if (::fstat(fd, &info) != 0)
             return false;
-        return std::find(inside.begin(), inside.end(), FolderId{info.st_dev, info.st_ino}) != inside.end();
+        id = FolderId{info.st_dev, info.st_ino};
+        return true;
+    }
+
+    // Takes ownership of fd, the open folder `id` whose path is `folder`.
+    void Walk(int fd, const FolderId& id, std::string& folder, bool storable)
+    {
+        const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
+        if (!dir) {
+            ::close(fd);
+            Skip(WalkSkip::UnreadableFolder, folder);
+            return;
+        }
+        inside.push_back(id);
+        ReadEntries(*dir, folder, storable);
+        inside.pop_back();
     }
 
     void Tick()

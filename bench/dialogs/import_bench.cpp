@@ -1,5 +1,6 @@
 // Import Folder at the size of a photo archive: 100k files in 1,000 folders, imported into an
-// empty list and into a list of 100k other tasks, and the preview of the same tree. Each is
+// empty list and into a list of 100k other tasks, the heap each imported task takes, and the
+// preview of the same tree. Each is
 // timed the way a person meets it -- from the click to the program waiting again, list
 // rebuild included -- through the real dialog, and set against a bare readdir walk of the
 // same tree timed in the same iteration, so the ratio holds whatever the disk and cache do.
@@ -34,6 +35,7 @@ constexpr int kFolders = 1'000;
 constexpr int kFilesPerFolder = 100;
 constexpr int kWindow = 6;
 constexpr int kOk = 11;
+constexpr int kCancel = 12;
 constexpr int kBrowse = 13;
 
 int argc = 1;
@@ -135,40 +137,60 @@ std::size_t HeapInUse()
 }
 
 struct Measured {
-    Span preview;
     Span import;
-    double heapPerTask = 0;
+    double heapPerTask = 0; // heap taken per imported task once the list shows it
 };
 
-// One run of the program: open the dialog, Browse... to the tree (the preview), then Ok.
+struct Program {
+    Program()
+    {
+        ctx.programFolder = Tree().Program();
+        ctx.startFolder = Tree().Program();
+    }
+    platform::GuiHandle gui = platform::CreateGui(argc, argv);
+    ps::GuiScript script{*gui};
+    AppContext ctx{*gui, script.requesters(), script.launcher()};
+};
+
+// One run of the program: open the dialog, Browse... to the tree, Cancel.
+Span RunPreview()
+{
+    Program program;
+    Stamp marks[2];
+    program.script.Add({ps::ChooseMenuItem(kMainWindow, item::ImportFolder),
+                        ps::Check([&marks] { marks[0] = Stamp::Now(); }), ps::ClickButton(kWindow, kBrowse),
+                        ps::AnswerFolder(Tree().Root()), ps::Check([&marks] { marks[1] = Stamp::Now(); }),
+                        ps::ClickButton(kWindow, kCancel), ps::ChooseMenuItem(kMainWindow, item::Exit)});
+    RunProgram(program.ctx, {});
+    return Between(marks[0], marks[1]);
+}
+
+// One run of the program: the dialog opens on the tree, as for a list loaded from there, and
+// Ok imports it without a preview.
 Measured RunImport(bool intoOtherList)
 {
-    platform::GuiHandle gui = platform::CreateGui(argc, argv);
-    ps::GuiScript script(*gui);
-    AppContext ctx(*gui, script.requesters(), script.launcher());
-    ctx.programFolder = Tree().Program();
-    ctx.startFolder = Tree().Program();
-    Stamp marks[4];
+    Program program;
+    AppContext& ctx = program.ctx;
+    Stamp marks[2];
     std::size_t heapBefore = 0;
     std::size_t tasksBefore = 0;
     Measured measured;
-    const auto mark = [&marks](int at) { return ps::Check([&marks, at] { marks[at] = Stamp::Now(); }); };
-    script.Add({ps::ChooseMenuItem(kMainWindow, item::ImportFolder), mark(0),
-                ps::ClickButton(kWindow, kBrowse), ps::AnswerFolder(Tree().Root()), mark(1), ps::Check([&] {
-                    heapBefore = HeapInUse();
-                    tasksBefore = ctx.doc.tasks.Count();
-                    marks[2] = Stamp::Now();
-                }),
-                ps::ClickButton(kWindow, kOk), ps::Check([&] {
-                    marks[3] = Stamp::Now();
-                    const double added = static_cast<double>(ctx.doc.tasks.Count() - tasksBefore);
-                    measured.heapPerTask =
-                        (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / added;
-                }),
-                ps::ChooseMenuItem(kMainWindow, item::Exit), ps::AnswerMessage(platform::MessageAnswer::No)});
+    program.script.Add({ps::Check([&] { ctx.doc.folder = Tree().Root(); }),
+                        ps::ChooseMenuItem(kMainWindow, item::ImportFolder), ps::Check([&] {
+                            heapBefore = HeapInUse();
+                            tasksBefore = ctx.doc.tasks.Count();
+                            marks[0] = Stamp::Now();
+                        }),
+                        ps::ClickButton(kWindow, kOk), ps::Check([&] {
+                            marks[1] = Stamp::Now();
+                            const double added = static_cast<double>(ctx.doc.tasks.Count() - tasksBefore);
+                            measured.heapPerTask =
+                                (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) / added;
+                        }),
+                        ps::ChooseMenuItem(kMainWindow, item::Exit),
+                        ps::AnswerMessage(platform::MessageAnswer::No)});
     RunProgram(ctx, intoOtherList ? std::vector<std::string>{Tree().List()} : std::vector<std::string>{});
-    measured.preview = Between(marks[0], marks[1]);
-    measured.import = Between(marks[2], marks[3]);
+    measured.import = Between(marks[0], marks[1]);
     return measured;
 }
 
@@ -216,9 +238,9 @@ void BM_Preview(benchmark::State& state)
     Span bare;
     for (auto _ : state) {
         bare += TimeBareWalk();
-        const Measured measured = RunImport(false);
-        total += measured.preview;
-        state.SetIterationTime(measured.preview.wall);
+        const Span took = RunPreview();
+        total += took;
+        state.SetIterationTime(took.wall);
     }
     ReportAgainstBareWalk(state, total, bare);
 }
@@ -229,16 +251,21 @@ void BM_ImportRuleAlone(benchmark::State& state)
     Tree();
     Span total;
     Span bare;
+    double heapPerTask = 0;
     for (auto _ : state) {
         bare += TimeBareWalk();
         RuruDocument doc;
+        const std::size_t heapBefore = HeapInUse();
         const Stamp start = Stamp::Now();
         ImportFolder(doc, Tree().Root(), {});
         const Span took = Between(start, Stamp::Now());
+        heapPerTask = (static_cast<double>(HeapInUse()) - static_cast<double>(heapBefore)) /
+                      static_cast<double>(doc.tasks.Count());
         total += took;
         state.SetIterationTime(took.wall);
     }
     ReportAgainstBareWalk(state, total, bare);
+    state.counters["heap_bytes_per_task"] = heapPerTask;
 }
 
 void BM_BareWalk(benchmark::State& state)

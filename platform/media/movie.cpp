@@ -50,6 +50,10 @@ struct Movie {
     std::string error;
 
     PlayState state = PlayState::Stopped;
+    // Qt reported the end of the media during this run of playing. Qt's own media status is
+    // not used for this: it still reads "end of media" for a while after the next play starts.
+    bool endReached = false;
+    QElapsedTimer sinceStart; // since the last play, resume or seek
     int framesShown = 0;
     // Timestamps of the first frames seen while probing (microseconds; -1 unknown).
     qint64 firstStart = -1;
@@ -123,6 +127,7 @@ void OnFrame(Movie& movie, const QVideoFrame& frame)
 // comes first because a seek just after a pause can wait as long for the pause to settle.
 void Rewind(Movie& movie)
 {
+    movie.endReached = false;
     movie.player->setPosition(0);
     movie.player->pause();
 }
@@ -144,6 +149,32 @@ void ProbeFrames(Movie& movie, int timeoutMs)
         },
         timeoutMs);
     Rewind(movie);
+}
+
+// The status can see the last frame before Qt has reported the end of the media, so that
+// report may come only after the next play, seek or resume has started, far from the end.
+// Qt stops its player for it; a stale report is undone instead of ending the new run.
+void OnMediaStatus(Movie& movie, QMediaPlayer::MediaStatus status)
+{
+    if (status != QMediaPlayer::EndOfMedia || movie.state != PlayState::Playing)
+        return;
+    constexpr qint64 kStaleWindowMs = 1000;
+    const qint64 position = movie.player->position();
+    const bool stale = movie.sinceStart.isValid() && movie.sinceStart.elapsed() < kStaleWindowMs &&
+                       movie.player->duration() - position > kStaleWindowMs;
+    if (!stale) {
+        movie.endReached = true;
+        return;
+    }
+    movie.player->play(); // from the start, as Qt plays a movie at its end
+    if (position > 0)
+        movie.player->setPosition(position);
+}
+
+void Started(Movie& movie)
+{
+    movie.endReached = false;
+    movie.sinceStart.start();
 }
 
 void FindFrameRate(Movie& movie)
@@ -209,6 +240,8 @@ MoviePtr LoadMovie(const std::string& path, int timeoutMs)
     m.length =
         static_cast<int>(std::llround(static_cast<double>(m.player->duration()) * m.frameRate / 1000.0));
     m.framesShown = 0;
+    QObject::connect(m.player.get(), &QMediaPlayer::mediaStatusChanged, m.player.get(),
+                     [&m](QMediaPlayer::MediaStatus status) { OnMediaStatus(m, status); });
     if (!QMediaDevices::audioOutputs().isEmpty()) {
         m.audio = std::make_unique<QAudioOutput>(QMediaDevices::defaultAudioOutput());
         m.player->setAudioOutput(m.audio.get());
@@ -267,6 +300,7 @@ void PlayMovie(Movie& movie, QWidget* host)
     }
     view->setGeometry(movie.placed ? movie.placement : host->rect());
     view->show();
+    Started(movie);
     movie.player->setPosition(0);
     movie.framesShown = 0;
     movie.state = PlayState::Playing;
@@ -285,6 +319,7 @@ void ResumeMovie(Movie& movie)
 {
     if (movie.state != PlayState::Paused)
         return;
+    Started(movie);
     movie.player->play();
     movie.state = PlayState::Playing;
 }
@@ -303,6 +338,7 @@ void SeekMovie(Movie& movie, int frame)
         StopMovie(movie);
         return;
     }
+    Started(movie);
     movie.player->setPosition(FrameToMs(movie, std::clamp(frame, 0, movie.length)));
 }
 
@@ -317,7 +353,7 @@ int MovieStatus(Movie& movie)
         break;
     }
     const int frame = MsToFrame(movie, movie.player->position());
-    if (frame >= movie.length || movie.player->mediaStatus() == QMediaPlayer::EndOfMedia) {
+    if (frame >= movie.length || movie.endReached) {
         StopMovie(movie);
         return 0;
     }

@@ -57,6 +57,12 @@ template <typename F> void Locked(SoundMixer& mixer, F change)
 
 SoundSystem::~SoundSystem()
 {
+    StopSoundSystem(*this);
+}
+
+void StopSoundSystem(SoundSystem& system)
+{
+    const std::shared_ptr<SoundMixer> mixer = std::move(system.mixer);
     if (mixer == nullptr || mixer->device == 0)
         return;
     SDL_CloseAudioDevice(mixer->device); // waits for a running callback to return
@@ -71,6 +77,9 @@ bool StartSoundSystem(SoundSystem& system, std::string& error)
         error = "the sound system is already started";
         return false;
     }
+    // SDL's audio brings up its event subsystem, which by default turns SIGINT and SIGTERM
+    // into quit events that this program never reads: the process could not be ended then.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no sound system: ") + SDL_GetError();
         return false;

@@ -23,6 +23,9 @@ struct SoundSystem {
 
 // Opens the default output device. False (with `error`) when the machine cannot play sound.
 bool StartSoundSystem(SoundSystem& system, std::string& error);
+// Stops whatever plays and closes the device, so its output is complete; the system can be
+// started again.
+void StopSoundSystem(SoundSystem& system);
 
 struct Sound {
     std::vector<std::uint8_t> samples; // whole frames in the device's format

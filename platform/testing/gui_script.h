@@ -32,6 +32,7 @@ struct Step {
         PressCloseBox,
         ResizeWindow,
         PressKey,
+        DragScrollBar,
         Check,
         AnswerMessage,
         AnswerOpenFile,
@@ -72,6 +73,8 @@ Step ResizeWindow(int window, Size inner);
 Step PressKey(int window, Step::Key key);
 Step TypeKeys(int window, std::string characters); // one key press per character
 Step Check(std::function<void()> body);            // runs assertions at that point of the run
+// Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
+Step DragScrollBar(int window, int control, int position);
 // Requester answers: the next requester the program shows must be this one.
 Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
 Step AnswerOpenFile(std::string path); // "" = cancel

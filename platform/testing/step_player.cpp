@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <algorithm>
@@ -272,6 +273,22 @@ void PressKeyStep(Gui& gui, const Step& step)
         SendKey(*target, character.toUpper().unicode(), QString(character));
 }
 
+void DragScrollBarStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::ScrollBar});
+    if (record == nullptr)
+        return;
+    auto* bar = static_cast<QScrollBar*>(record->widget.data());
+    if (step.index < bar->minimum() || step.index > bar->maximum()) {
+        ADD_FAILURE() << step.Describe() << ": the bar reaches " << bar->minimum() << " to "
+                      << bar->maximum();
+        return;
+    }
+    bar->setSliderDown(true);
+    bar->setSliderPosition(step.index);
+    bar->setSliderDown(false);
+}
+
 void ListClickStep(Gui& gui, const Step& step)
 {
     ControlRecord* record = Usable(gui, step, {ControlKind::ListView});
@@ -341,6 +358,9 @@ void PlayStep(Gui& gui, const Step& step)
         return;
     case Step::Kind::PressKey:
         PressKeyStep(gui, step);
+        return;
+    case Step::Kind::DragScrollBar:
+        DragScrollBarStep(gui, step);
         return;
     case Step::Kind::Check:
         if (step.body)

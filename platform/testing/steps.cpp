@@ -100,6 +100,11 @@ Step ResizeWindow(int window, Size inner)
     return step;
 }
 
+Step DragScrollBar(int window, int control, int position)
+{
+    return Make(Step::Kind::DragScrollBar, window, control, position);
+}
+
 Step Check(std::function<void()> body)
 {
     Step step = Make(Step::Kind::Check, -1, -1);
@@ -211,6 +216,10 @@ std::string Step::Describe() const
             out << '"' << text << '"';
         else
             out << "key " << static_cast<int>(key);
+        break;
+    case Kind::DragScrollBar:
+        at("DragScrollBar");
+        out << ", " << index;
         break;
     case Kind::Check:
         out << "Check(";

@@ -132,20 +132,32 @@ TEST_P(EditCategoriesDelete, RecategorisesAndRestoresThePosition)
     const DeleteCase& c = GetParam();
     const std::string file =
         WriteTodoFile(folder.Projects() + "a.vlr", "A", {"A", "B", "C", "Unused"}, LetterTasks());
-    Run({file},
-        {ps::ChooseEntry(kMainWindow, kCategoryBox, c.filterPosition), Menu(item::EditCategories),
-         ps::ChooseEntry(kDialog, kList, c.deleted), Click(13), ps::Check([&] {
-             EXPECT_EQ(Entries(*gui, kDialog, kList), c.categoriesAfter);
-             EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 13)); // a refill clears the selection
-         }),
-         ps::PressCloseBox(kDialog), ps::Check([&] {
-             EXPECT_EQ(CategoryNames(ctx.doc), c.categoriesAfter);
-             EXPECT_EQ(Categories(ctx.doc), c.taskCategoriesAfter);
-             EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), c.filterAfter);
-             EXPECT_EQ(Rows(), c.rowsAfter);
-             EXPECT_EQ(ctx.doc.modified, 1);
-         }),
-         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+    const std::string saved = folder.Projects() + "out.vlr";
+    std::vector<ps::Step> steps{
+        ps::ChooseEntry(kMainWindow, kCategoryBox, c.filterPosition),
+        Menu(item::EditCategories),
+        ps::ChooseEntry(kDialog, kList, c.deleted),
+        Click(13),
+        ps::Check([&] {
+            EXPECT_EQ(Entries(*gui, kDialog, kList), c.categoriesAfter);
+            EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 13)); // a refill clears the selection
+        }),
+        ps::PressCloseBox(kDialog),
+        ps::Check([&] {
+            EXPECT_EQ(CategoryNames(ctx.doc), c.categoriesAfter);
+            EXPECT_EQ(Categories(ctx.doc), c.taskCategoriesAfter);
+            EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), c.filterAfter);
+            EXPECT_EQ(Rows(), c.rowsAfter);
+            EXPECT_EQ(ctx.doc.modified, 1);
+        })};
+    for (ps::Step& step : SaveAsSteps(saved))
+        steps.push_back(std::move(step));
+    steps.push_back(ExitClean());
+    Run({file}, std::move(steps));
+    std::vector<Task> tasks = LetterTasks();
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        tasks[i].category = c.taskCategoriesAfter[i];
+    EXPECT_EQ(ReadFile(saved), TodoFileBytes("A", c.categoriesAfter, tasks));
 }
 
 INSTANTIATE_TEST_SUITE_P(

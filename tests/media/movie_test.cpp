@@ -190,6 +190,20 @@ TEST_F(MovieTest, ReachingTheEndStopsAtTheNextStatusQuery)
     ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 2; }, 3000));
 }
 
+TEST_F(MovieTest, PlayJustAfterTheEndPlaysAgain)
+{
+    // Asked without pause, the status sees the last frame before Qt reports the end of the
+    // media; that late report must not stop the next play.
+    const MoviePtr movie = platform::LoadMovie(kAvi);
+    platform::PlayMovie(*movie, host.get());
+    // Frames may be dropped on a loaded machine, so the end is told by the status alone, once
+    // playing has begun.
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 1; }, 10000));
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) == 0; }, 20000));
+    platform::PlayMovie(*movie, host.get());
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 2; }, 5000)) << "stopped again at once";
+}
+
 TEST_F(MovieTest, MpegPlaysAndFreeingRemovesThePicture)
 {
     MoviePtr movie = platform::LoadMovie(kMpeg);

@@ -3,39 +3,30 @@
 #include "platform/media/sound.h"
 #include "platform/media/sound_decode.h"
 #include "tests/media/fixture_writers.h"
+#include "tests/media/sound_output.h"
 
 #include <SDL.h>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace ruru {
 namespace {
 
 using test::Bytes;
 
-// Stereo frames that never repeat within `frames` and are never silent.
-std::vector<std::int16_t> Ramp(std::size_t frames)
-{
-    std::vector<std::int16_t> samples;
-    for (std::size_t i = 0; i < frames; ++i) {
-        samples.push_back(static_cast<std::int16_t>(1000 + i % 30000));
-        samples.push_back(static_cast<std::int16_t>(-1000 - static_cast<int>(i % 30000)));
-    }
-    return samples;
-}
-
-std::vector<std::int16_t> AsSamples(const std::vector<std::uint8_t>& bytes)
-{
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    return samples;
-}
+using test::AsSamples;
+using test::Ramp;
+using test::Stretch;
+using test::Stretches;
 
 const platform::SoundFormat kCdStereo{44100, 2, AUDIO_S16SYS};
 
@@ -210,39 +201,6 @@ protected:
     std::optional<platform::SoundSystem> system;
 };
 
-// The output as stretches of sound between silences, each given by where it starts in the
-// sound (by its first frame) and how many samples it holds.
-struct Stretch {
-    std::size_t start = 0;
-    std::size_t length = 0;
-};
-
-std::vector<Stretch> Stretches(const std::vector<std::int16_t>& output,
-                               const std::vector<std::int16_t>& sound)
-{
-    std::vector<Stretch> found;
-    std::size_t i = 0;
-    while (i + 1 < output.size()) {
-        if (output[i] == 0 && output[i + 1] == 0) {
-            i += 2;
-            continue;
-        }
-        // A stretch begins at some frame of the sound and follows it sample by sample.
-        const auto begin = std::find(sound.begin(), sound.end(), output[i]);
-        EXPECT_NE(begin, sound.end()) << "a sample that is not in the sound at " << i;
-        if (begin == sound.end())
-            return found;
-        const auto start = static_cast<std::size_t>(begin - sound.begin());
-        std::size_t length = 0;
-        while (i + length < output.size() && start + length < sound.size() &&
-               output[i + length] == sound[start + length])
-            ++length;
-        found.push_back({start, length});
-        i += length;
-    }
-    return found;
-}
-
 TEST_F(SoundOutput, PlaysOnceFromTheStartThenStaysSilent)
 {
     const auto ramp = Ramp(11025); // a quarter of a second
@@ -336,6 +294,25 @@ TEST_F(SoundOutput, OggPlaysThroughTheDevice)
     ASSERT_LE(static_cast<std::size_t>(decoded.end() - audible),
               static_cast<std::size_t>(output.end() - first));
     EXPECT_TRUE(std::equal(audible, decoded.end(), first));
+}
+
+TEST(SoundSystem, LeavesTheTerminationSignalsToTheProgram)
+{
+    // A started system must not swallow SIGTERM: the child dies of it instead of going on.
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        platform::SoundSystem system;
+        std::string error;
+        if (!platform::StartSoundSystem(system, error))
+            _exit(2);
+        std::raise(SIGTERM);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child went on and exited with " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
 }
 
 TEST_F(SoundOutput, LoadFailuresLeaveNoSound)

@@ -173,6 +173,27 @@ TEST_F(ControlsTest, ScrollBarReportsEveryUserActionAfterTheThumbMoved)
               (std::vector<Event>{ControlEvent(8, 5, kControlActivated), CloseEvent(8)}));
 }
 
+TEST_F(ControlsTest, DraggedThumbReportsTheMoveAndTheRelease)
+{
+    OpenPlainWindow(8, {400, 100});
+    ASSERT_TRUE(CreateScrollBar(*gui, 8, 5, {110, 3, 290, 20}, 0, 14, 1));
+    GuiScript script(*gui);
+    script.Add({DragScrollBar(8, 5, 9), Check([&] { EXPECT_EQ(ScrollBarPosition(*gui, 8, 5), 9); }),
+                PressCloseBox(8)});
+    EXPECT_EQ(EventsUntilClose(8),
+              (std::vector<Event>{ControlEvent(8, 5, kControlActivated),
+                                  ControlEvent(8, 5, kControlActivated), CloseEvent(8)}));
+
+    const std::vector<std::string> failures = CaptureFailures([&] {
+        GuiScript beyond(*gui);
+        beyond.Add({DragScrollBar(8, 5, 15), PressCloseBox(8)});
+        EventsUntilClose(8);
+    });
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("the bar reaches 0 to 14"), std::string::npos) << failures[0];
+    EXPECT_EQ(ScrollBarPosition(*gui, 8, 5), 9);
+}
+
 TEST_F(ControlsTest, TabPagesAndScrollAreasHoldTheirOwnControls)
 {
     OpenPlainWindow(5, {400, 300});

@@ -35,20 +35,24 @@ bool ClickQueued(const Gui& gui)
     });
 }
 
+// A check box shows whether a click reached a widget at all, whatever became of the event.
 TEST_F(LongCommandTest, RepaintTakesNoEventAndDropLeavesNoneBehind)
 {
     OpenPlainWindow(kWindow);
-    ASSERT_TRUE(CreateButton(*gui, kWindow, kButton, {10, 10, 90, 20}, "Ok"));
+    ASSERT_TRUE(CreateCheckBox(*gui, kWindow, kButton, {10, 10, 90, 20}, "Done"));
     PostClick(*gui);
     QCoreApplication::processEvents();
     ASSERT_TRUE(ClickQueued(*gui)) << "a posted click must reach the program when events are taken";
+    ASSERT_TRUE(IsChecked(*gui, kWindow, kButton));
     gui->queue.clear();
 
     PostClick(*gui);
+    PushEvent(*gui, Event{kWindow, EventKind::CloseRequest, 0, 0});
     RepaintWindowNow(*gui, kWindow);
     EXPECT_FALSE(ClickQueued(*gui)) << "repainting dispatched the click";
     DropPendingEvents(*gui);
     EXPECT_TRUE(gui->queue.empty());
+    EXPECT_TRUE(IsChecked(*gui, kWindow, kButton)) << "the dropped click still reached the check box";
     QCoreApplication::processEvents();
     EXPECT_FALSE(ClickQueued(*gui)) << "the click was left for later";
 }
