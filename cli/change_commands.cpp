@@ -79,7 +79,7 @@ void Apply(const TaskChoices& choices, Task& task)
 // `change` succeeds.
 int ChangeRows(const CliContext& context, const Arguments& args, std::string_view command,
                std::string_view filterOption,
-               const std::function<int(RuruDocument&, std::vector<std::size_t>)>& change)
+               const std::function<int(RuruDocument&, std::vector<std::size_t>&)>& change)
 {
     const std::string filter = args.Value(filterOption).value_or(kAllCategories);
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
@@ -87,7 +87,7 @@ int ChangeRows(const CliContext& context, const Arguments& args, std::string_vie
         std::string problem;
         if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
             return UsageError(command, problem);
-        const int code = change(doc, std::move(positions));
+        const int code = change(doc, positions);
         if (code == kExitOk)
             doc.modified = 1;
         return code;
@@ -97,7 +97,7 @@ int ChangeRows(const CliContext& context, const Arguments& args, std::string_vie
 int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
 {
     return ChangeRows(context, args, command, "category",
-                      [value](RuruDocument& doc, std::vector<std::size_t> rows) {
+                      [value](RuruDocument& doc, const std::vector<std::size_t>& rows) {
                           for (const std::size_t position : rows)
                               SetTaskCompleted(doc, position, value);
                           return kExitOk;
@@ -143,20 +143,21 @@ int EditCommand(const CliContext& context, const Arguments& args)
     if (!choices.text && !choices.category && !choices.priority && !choices.notes && !choices.externalFile)
         return UsageError("edit", "nothing to change: give -t, -c, -p, -n or -f");
     // -c names the new category here, so the rows are numbered under --filter.
-    return ChangeRows(context, args, "edit", "filter", [&](RuruDocument& doc, std::vector<std::size_t> rows) {
-        if (const int code = EnsureCategory(doc, "edit", choices); code != kExitOk)
-            return code;
-        Task fields = doc.tasks[rows[0]];
-        Apply(choices, fields);
-        EditTask(doc, rows[0], fields);
-        return kExitOk;
-    });
+    return ChangeRows(context, args, "edit", "filter",
+                      [&](RuruDocument& doc, const std::vector<std::size_t>& rows) {
+                          if (const int code = EnsureCategory(doc, "edit", choices); code != kExitOk)
+                              return code;
+                          Task fields = doc.tasks[rows[0]];
+                          Apply(choices, fields);
+                          EditTask(doc, rows[0], fields);
+                          return kExitOk;
+                      });
 }
 
 int DeleteCommand(const CliContext& context, const Arguments& args)
 {
     return ChangeRows(context, args, "delete", "category",
-                      [](RuruDocument& doc, std::vector<std::size_t> rows) {
+                      [](RuruDocument& doc, std::vector<std::size_t>& rows) {
                           // Attached files stay on the disk: a script cannot answer the program's question.
                           DeleteTasks(doc, std::move(rows));
                           return kExitOk;

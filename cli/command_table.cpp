@@ -42,7 +42,8 @@ constexpr std::array<OptionSpec, 2> kExportOptions{{
     {'c', "category", "CATEGORY", "export only this category's tasks"},
 }};
 
-constexpr std::array<CommandSpec, 14> kCommands{{
+// The size follows the rows, so no row can be left empty.
+constexpr auto kCommands = std::to_array<CommandSpec>({
     {"rows", "rows FILE [-c CATEGORY]", "print the task list's rows, columns separated by a TAB",
      "Prints one line per task in list order with the six columns of the program's task list: "
      "Task, Category, Priority, Notes, Completed (Yes or No) and External File, separated by a TAB. "
@@ -142,7 +143,7 @@ constexpr std::array<CommandSpec, 14> kCommands{{
      "many tasks and categories were added; names that hold a line break cannot be stored and are "
      "reported on standard error.",
      kImportOptions, 2, 2, ImportCommand},
-}};
+});
 
 constexpr std::size_t kWidth = 79; // columns of the help text
 
