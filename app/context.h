@@ -8,6 +8,8 @@
 #include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
+#include "storage/file_stamp.h"
+#include "storage/program_places.h"
 #include "storage/settings_file.h"
 
 #include <cstdint>
@@ -29,9 +31,12 @@ struct AppContext {
     platform::ShellLauncher& launcher;
 
     RuruDocument doc;
+    FileStamp fileStamp; // what the document's file held when it was loaded or last saved
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'
+    UserFolders userFolders;   // where settings, projects and the file-type registration go
+                               // when the program folder cannot be written; empty: unknown
     std::string versionText = kVersionText;
     platform::SoundSystem soundSystem; // the audio player plays through it
     std::int8_t soundAvailable = 0;    // 1 when the sound system started

@@ -3,9 +3,11 @@
 #include "app/file_commands.h"
 
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "app/task_list_view.h"
+#include "storage/file_lock.h"
 #include "storage/file_names.h"
-#include "storage/settings_file.h"
+#include "storage/program_places.h"
 #include "storage/todo_file.h"
 
 namespace ruru {
@@ -15,10 +17,34 @@ using platform::MessageButtons;
 
 namespace {
 
+// Whether the file at `target` may be replaced. The document's own file may only when nothing
+// else wrote it since it was loaded or last saved, or when the user says so; without this, a
+// task that `ruru add` put into the file while it was open here would be lost. The lock keeps
+// `ruru` out between the check and the write; it is let go while the question waits, so a
+// person taking their time never holds up a script.
+bool MayReplace(AppContext& ctx, const std::string& target, FileLock& lock)
+{
+    // A file that cannot be locked (missing, unreadable) has no change of another writer to lose.
+    LockForUpdate(target, lock);
+    if (ctx.fileStamp.path != target || !FileChangedSince(ctx.fileStamp))
+        return true;
+    lock.Release();
+    if (ctx.requesters.MessageBox(
+            "File Changed", "The file was changed by another program since it was opened. Overwrite it?",
+            MessageButtons::YesNo) != MessageAnswer::Yes)
+        return false;
+    LockForUpdate(target, lock);
+    return true;
+}
+
 // Writes to doc.path; on failure the document stays modified and the user learns why.
 bool WriteAndReport(AppContext& ctx)
 {
-    const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder);
+    const std::string target = ResolvePath(ctx.programFolder, ctx.doc.path);
+    FileLock lock;
+    if (!MayReplace(ctx, target, lock))
+        return false;
+    const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp);
     if (!result.ok) {
         ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message,
                                   MessageButtons::Ok);
@@ -42,7 +68,11 @@ bool AskSaveName(AppContext& ctx)
 
 std::string ProjectsFolder(const AppContext& ctx)
 {
-    return ctx.programFolder + "projects/";
+    std::string folder = ProjectsFolderPath(ctx.programFolder, ctx.userFolders.dataHome);
+    // The user's projects folder is made on first use, as the program folder's came with it.
+    if (folder != ctx.programFolder + "projects/")
+        CreateParentFolders(folder);
+    return folder;
 }
 
 bool SavePrompt(AppContext& ctx)
@@ -74,12 +104,14 @@ void NewDocument(AppContext& ctx)
     doc.folder.clear();
     doc.modified = 0;
     doc.projectName = kUnnamed;
+    ctx.fileStamp = FileStamp{};
     ShowProjectTitle(ctx);
 }
 
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine)
 {
-    switch (LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine)) {
+    switch (LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create,
+                         &ctx.fileStamp)) {
     case LoadStatus::InvalidName:
         return;
     case LoadStatus::Loaded:
@@ -121,8 +153,7 @@ void SaveDocumentAs(AppContext& ctx)
 
 void ExitProgram(AppContext& ctx)
 {
-    if (WriteSettings(ctx.settings, ctx.programFolder) != SettingsStatus::Ok)
-        ctx.requesters.MessageBox("Error", "An error occured while writing config.dat", MessageButtons::Ok);
+    WriteProgramSettings(ctx);
     if (!SavePrompt(ctx))
         return;
     ctx.quit = true;

@@ -17,7 +17,8 @@ bool SavePrompt(AppContext& ctx);
 void NewDocument(AppContext& ctx);
 // The loop rebuilds the rows afterwards.
 void OpenDocument(AppContext& ctx);
-// True when the document was written.
+// True when the document was written. A file that another program changed since it was loaded
+// or last saved here is replaced only when the user agrees.
 bool SaveDocument(AppContext& ctx);
 void SaveDocumentAs(AppContext& ctx);
 // Writes the settings, offers to save, and sets ctx.quit unless the user stayed.
@@ -28,7 +29,8 @@ void ExitProgram(AppContext& ctx);
 // document that stands for no file, so no later Save can overwrite the unread file.
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine);
 
-// Where the requesters start: the program folder's "projects/".
+// Where the requesters start: the program folder's "projects/", or the user's projects folder
+// when the program folder's cannot be written.
 std::string ProjectsFolder(const AppContext& ctx);
 
 } // namespace ruru

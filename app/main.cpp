@@ -25,5 +25,6 @@ int main(int argc, char** argv)
     if (ctx.programFolder.empty())
         ctx.programFolder = startFolder;
     ctx.startFolder = startFolder;
+    ctx.userFolders = ruru::UserFoldersFromEnvironment();
     return ruru::RunProgram(ctx, args);
 }

@@ -5,8 +5,8 @@
 #include "app/dispatch.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "app/task_list_view.h"
-#include "storage/settings_file.h"
 
 #include <filesystem>
 #include <system_error>
@@ -21,10 +21,6 @@ std::string WithTrailingSeparator(std::string folder)
         folder += '/';
     return folder;
 }
-
-// Registers ".vlr" for this program when the option asks for it. The registration itself is
-// not part of this build yet, so the hook does nothing.
-void AssociateFileTypeOnStartup(AppContext&) {}
 
 // Numbered windows the program may have open; closed from the highest number down.
 constexpr int kHighestWindow = 9;
@@ -79,11 +75,9 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args)
     else
         LoadIntoView(ctx, file, true);
 
-    if (ReadSettings(ctx.settings, ctx.programFolder) != SettingsStatus::Ok)
-        ctx.requesters.MessageBox("Error", "An error occured while reading config.dat",
-                                  platform::MessageButtons::Ok);
+    ReadProgramSettings(ctx);
     if (ctx.settings.associateOnStartup == 1)
-        AssociateFileTypeOnStartup(ctx);
+        AssociateFileType(ctx);
 }
 
 int RunEventLoop(AppContext& ctx)

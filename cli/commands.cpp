@@ -1,67 +1,28 @@
+// The commands that read a file and the list sort; the other changing commands are in
+// change_commands.cpp, export in export_command.cpp.
 #include "cli/commands.h"
 
+#include "cli/cli_files.h"
 #include "model/completion.h"
 #include "model/document.h"
 #include "model/sorting.h"
 #include "model/text_rules.h"
-#include "storage/file_input.h"
-#include "storage/file_names.h"
-#include "storage/todo_file.h"
-
-#include <cstdio>
 
 namespace ruru {
-namespace {
 
-// Loads an existing file without ever creating one; prints why on failure.
-bool LoadExisting(const CliContext& context, const std::string& file, RuruDocument& doc)
+int RowsCommand(const CliContext& context, const Arguments& args)
 {
-    // The file-name rules end a name at a double quote, so such a name would load another file.
-    if (file.find('"') != std::string::npos) {
-        std::fprintf(stderr, "ruru: cannot read %s: names with a double quote are not supported\n",
-                     file.c_str());
-        return false;
-    }
-    const std::string path = ResolvePath(context.workingFolder, file);
-    FileInput probe;
-    const OpenResult opened = OpenInput(path, MissingFile::Fail, probe);
-    if (!opened.ok) {
-        std::fprintf(stderr, "ruru: cannot read %s: %s\n", file.c_str(), opened.message.c_str());
-        return false;
-    }
-    if (LoadDocument(doc, path, context.workingFolder, false, MissingFile::Fail) != LoadStatus::Loaded) {
-        std::fprintf(stderr, "ruru: cannot read %s: read error\n", file.c_str());
-        return false;
-    }
-    return true;
-}
-
-void PrintLine(std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
-int Finish()
-{
-    if (std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "ruru: cannot write the output\n");
-        return kExitFileError;
-    }
-    return kExitOk;
-}
-
-} // namespace
-
-int RowsCommand(const CliContext& context, const std::string& file, const std::string& category)
-{
+    // The filter as an operand (the older form) or as -c.
+    const std::string filter =
+        args.Value("category").value_or(args.operands.size() > 1 ? args.operands[1] : kAllCategories);
+    if (args.operands.size() > 1 && args.Has("category"))
+        return UsageError("rows", "give the category once, as an operand or with -c");
     RuruDocument doc;
-    if (!LoadExisting(context, file, doc))
+    if (!LoadExisting(context, args.operands[0], doc))
         return kExitFileError;
-    const bool all = category == kAllCategories;
     std::string line;
     for (const Task& task : doc.tasks.Items()) {
-        if (!all && task.category != category)
+        if (!ShownUnder(task, filter))
             continue;
         const TaskRowTexts row = TaskRow(task);
         line.clear();
@@ -75,42 +36,42 @@ int RowsCommand(const CliContext& context, const std::string& file, const std::s
     return Finish();
 }
 
-int CategoriesCommand(const CliContext& context, const std::string& file)
+int CategoriesCommand(const CliContext& context, const Arguments& args)
 {
     RuruDocument doc;
-    if (!LoadExisting(context, file, doc))
+    if (!LoadExisting(context, args.operands[0], doc))
         return kExitFileError;
     for (const Category& category : doc.categories.items)
         PrintLine(category.name);
     return Finish();
 }
 
-int CompletionCommand(const CliContext& context, const std::string& file)
+int CompletionCommand(const CliContext& context, const Arguments& args)
 {
     RuruDocument doc;
-    if (!LoadExisting(context, file, doc))
+    if (!LoadExisting(context, args.operands[0], doc))
         return kExitFileError;
     PrintLine(CalculateProjectCompletion(doc).text);
     return Finish();
 }
 
-int SortCommand(const CliContext& context, const std::string& file, const std::string& what,
-                const std::string& direction)
+int SortCommand(const CliContext& context, const Arguments& args)
 {
-    RuruDocument doc;
-    if (!LoadExisting(context, file, doc))
-        return kExitFileError;
+    const std::string& what = args.operands[1];
+    const std::string& direction = args.operands[2];
+    const std::string usage = "; usage: ruru sort FILE tasks|categories asc|desc";
+    if (what != "tasks" && what != "categories")
+        return UsageError("sort", "sort tasks or categories, not \"" + what + "\"" + usage);
+    if (direction != "asc" && direction != "desc")
+        return UsageError("sort", "the order is asc or desc, not \"" + direction + "\"" + usage);
     const int order = direction == "asc" ? kSortAscending : kSortDescending;
-    if (what == "tasks")
-        SortTasks(doc, order);
-    else
-        SortCategories(doc, order);
-    const WriteResult written = WriteDocument(doc, context.workingFolder);
-    if (!written.ok) {
-        std::fprintf(stderr, "ruru: %s\n", written.message.c_str());
-        return kExitFileError;
-    }
-    return kExitOk;
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        if (what == "tasks")
+            SortTasks(doc, order);
+        else
+            SortCategories(doc, order);
+        return kExitOk;
+    });
 }
 
 } // namespace ruru

@@ -1,6 +1,9 @@
-// The commands of the `ruru` tool, one function each, so the dispatch table in main.cpp is
-// plain data. Each returns the process exit code and prints its own one-line failure.
+// The commands of the `ruru` tool, one function each over the parsed command line, so the
+// command table is plain data. Each returns the process exit code and prints its own one-line
+// failure. The table has checked the number of operands before a command runs.
 #pragma once
+
+#include "cli/arguments.h"
 
 #include <string>
 
@@ -14,11 +17,23 @@ struct CliContext {
     std::string workingFolder; // with a trailing '/'; relative file names are taken inside it
 };
 
-int RowsCommand(const CliContext& context, const std::string& file, const std::string& category);
-int CategoriesCommand(const CliContext& context, const std::string& file);
-int CompletionCommand(const CliContext& context, const std::string& file);
-// what: "tasks" or "categories"; direction: "asc" or "desc" (checked by the caller).
-int SortCommand(const CliContext& context, const std::string& file, const std::string& what,
-                const std::string& direction);
+// Reading: FILE first.
+int RowsCommand(const CliContext& context, const Arguments& args);       // FILE [CATEGORY]
+int CategoriesCommand(const CliContext& context, const Arguments& args); // FILE
+int CompletionCommand(const CliContext& context, const Arguments& args); // FILE
+int ExportCommand(const CliContext& context, const Arguments& args);     // FILE
+
+// Changing: each locks FILE, loads it, changes the document as the program's command does and
+// saves it; a refused change leaves the file untouched.
+int SortCommand(const CliContext& context, const Arguments& args);           // FILE tasks|categories asc|desc
+int AddCommand(const CliContext& context, const Arguments& args);            // FILE TEXT
+int DoneCommand(const CliContext& context, const Arguments& args);           // FILE ROW...
+int UndoneCommand(const CliContext& context, const Arguments& args);         // FILE ROW...
+int EditCommand(const CliContext& context, const Arguments& args);           // FILE ROW
+int DeleteCommand(const CliContext& context, const Arguments& args);         // FILE ROW...
+int CategoryAddCommand(const CliContext& context, const Arguments& args);    // FILE NAME
+int CategoryRenameCommand(const CliContext& context, const Arguments& args); // FILE OLD NEW
+int CategoryDeleteCommand(const CliContext& context, const Arguments& args); // FILE NAME
+int ImportCommand(const CliContext& context, const Arguments& args);         // FILE FOLDER
 
 } // namespace ruru

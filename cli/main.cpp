@@ -1,9 +1,8 @@
-// Entry point of `ruru`: the commands are rows of one table (name, argument counts, handler),
-// so the usage text and the argument checks cannot drift from the commands themselves.
-#include "cli/commands.h"
-#include "model/document.h"
+// Entry point of `ruru`: finds the command's row in the table, checks the command line
+// against it and runs the command.
+#include "cli/cli_files.h"
+#include "cli/command_table.h"
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,69 +12,95 @@
 
 namespace {
 
-using Arguments = std::vector<std::string>;
+using ruru::CommandSpec;
 
-struct Command {
-    std::string_view name;
-    std::string_view usage;
-    std::size_t minArguments; // after the command name
-    std::size_t maxArguments;
-    int (*run)(const ruru::CliContext&, const Arguments&);
-};
-
-bool IsOneOf(const std::string& value, std::string_view first, std::string_view second)
+int NoCommand(const std::string& problem)
 {
-    return value == first || value == second;
+    std::fprintf(stderr, "ruru: %s; run \"ruru --help\" for usage\n", problem.c_str());
+    return ruru::kExitUsage;
 }
 
-constexpr std::array<Command, 4> kCommands = {{
-    {"rows", "rows FILE [CATEGORY]", 1, 2,
-     [](const ruru::CliContext& context, const Arguments& args) {
-         return ruru::RowsCommand(context, args[0], args.size() > 1 ? args[1] : ruru::kAllCategories);
-     }},
-    {"categories", "categories FILE", 1, 1,
-     [](const ruru::CliContext& context, const Arguments& args) {
-         return ruru::CategoriesCommand(context, args[0]);
-     }},
-    {"completion", "completion FILE", 1, 1,
-     [](const ruru::CliContext& context, const Arguments& args) {
-         return ruru::CompletionCommand(context, args[0]);
-     }},
-    {"sort", "sort FILE tasks|categories asc|desc", 3, 3,
-     [](const ruru::CliContext& context, const Arguments& args) {
-         if (!IsOneOf(args[1], "tasks", "categories") || !IsOneOf(args[2], "asc", "desc"))
-             return ruru::kExitUsage;
-         return ruru::SortCommand(context, args[0], args[1], args[2]);
-     }},
-}};
-
-int Usage()
+int PrintHelp(const std::string& text)
 {
-    std::fprintf(stderr, "usage:\n");
-    for (const Command& command : kCommands)
-        std::fprintf(stderr, "  ruru %.*s\n", static_cast<int>(command.usage.size()), command.usage.data());
-    return ruru::kExitUsage;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return ruru::Finish();
+}
+
+bool IsHelp(std::string_view arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+
+// The row named by the first one or two words of the command line; `used` says how many.
+const CommandSpec* FindCommand(const std::vector<std::string>& words, std::size_t& used)
+{
+    for (const CommandSpec& command : ruru::Commands()) {
+        const std::string& first = words[0];
+        if (command.name == first) {
+            used = 1;
+            return &command;
+        }
+        if (words.size() > 1 && command.name == first + " " + words[1]) {
+            used = 2;
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+// The commands whose name is `group`, a space and one more word ("category add", ...).
+std::vector<const CommandSpec*> GroupMembers(std::string_view group)
+{
+    std::vector<const CommandSpec*> members;
+    for (const CommandSpec& command : ruru::Commands()) {
+        if (command.name.size() > group.size() && command.name.substr(0, group.size()) == group &&
+            command.name[group.size()] == ' ')
+            members.push_back(&command);
+    }
+    return members;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return Usage();
-    const std::string_view name = argv[1];
-    const Arguments args(argv + 2, argv + argc);
-    for (const Command& command : kCommands) {
-        if (command.name != name)
-            continue;
-        if (args.size() < command.minArguments || args.size() > command.maxArguments)
-            return Usage();
-        std::error_code error;
-        std::string folder = std::filesystem::current_path(error).native();
-        if (folder.empty() || folder.back() != '/')
-            folder += '/';
-        const int code = command.run(ruru::CliContext{folder}, args);
-        return code == ruru::kExitUsage ? Usage() : code;
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty())
+        return NoCommand("no command given");
+    if (IsHelp(words[0]) || words[0] == "help")
+        return PrintHelp(ruru::OverviewHelp());
+
+    std::size_t used = 0;
+    const CommandSpec* command = FindCommand(words, used);
+    if (command == nullptr) {
+        const std::vector<const CommandSpec*> group = GroupMembers(words[0]);
+        if (group.empty())
+            return NoCommand("unknown command \"" + words[0] + "\"");
+        std::string usages;
+        std::string choices;
+        for (const CommandSpec* member : group) {
+            usages.append("usage: ruru ").append(member->usage).append("\n");
+            choices.append(choices.empty() ? "" : ", ").append(member->name.substr(words[0].size() + 1));
+        }
+        if (words.size() > 1 && IsHelp(words[1]))
+            return PrintHelp(usages);
+        return NoCommand("\"" + words[0] + "\" is followed by one of " + choices);
     }
-    return Usage();
+
+    const std::vector<std::string> rest(words.begin() + static_cast<std::ptrdiff_t>(used), words.end());
+    ruru::Arguments args;
+    std::string problem;
+    const std::string usage = "; usage: ruru " + std::string(command->usage);
+    if (!ruru::ParseArguments(rest, command->options, args, problem))
+        return ruru::UsageError(command->name, problem + usage);
+    if (args.help)
+        return PrintHelp(ruru::CommandHelp(*command));
+    if (args.operands.size() < command->minOperands || args.operands.size() > command->maxOperands)
+        return ruru::UsageError(command->name, "wrong number of operands" + usage);
+
+    std::error_code error;
+    std::string folder = std::filesystem::current_path(error).native();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return command->run(ruru::CliContext{folder}, args);
 }

@@ -3,6 +3,9 @@
 // windows would.
 #include "dialogs/dialog_window.h"
 
+#include <string>
+#include <vector>
+
 namespace ruru::dialogs {
 
 namespace {
@@ -37,6 +40,16 @@ void CreateControl(platform::Gui& gui, int window, const ControlSpec& spec)
     case ControlType::CentreLabel:
         platform::CreateLabel(gui, window, spec.number, spec.rect, spec.caption, TextAlign::Centre);
         break;
+    case ControlType::Hyperlink:
+        platform::CreateHyperlink(gui, window, spec.number, spec.rect, spec.caption, spec.colour);
+        break;
+    case ControlType::SunkenPicture:
+        platform::CreatePicture(gui, window, spec.number, spec.rect, true);
+        break;
+    case ControlType::TabPanel:
+        platform::CreateTabPanel(gui, window, spec.number, spec.rect,
+                                 std::vector<std::string>(spec.pages.begin(), spec.pages.end()));
+        break;
     }
 }
 
@@ -44,18 +57,26 @@ void CreateControl(platform::Gui& gui, int window, const ControlSpec& spec)
 
 bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls)
 {
-    const platform::WindowFrame frame{.closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false};
+    const platform::WindowFrame frame{
+        .closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false};
     if (!platform::OpenWindow(gui, dialog.window, dialog.title, dialog.inner, frame,
                               platform::Placement::CentreOverActive))
         return false;
     platform::SetTopmost(gui, dialog.window, true);
-    for (const ControlSpec& spec : controls)
+    for (const ControlSpec& spec : controls) {
+        if (spec.panel >= 0)
+            platform::OpenContainer(gui, dialog.window, spec.panel, spec.page);
         CreateControl(gui, dialog.window, spec);
+        if (spec.panel >= 0)
+            platform::CloseContainer(gui, dialog.window);
+    }
     // Labels may come after the controls they name, so they are tied once all exist.
     for (const ControlSpec& spec : controls) {
         if (spec.labelFor >= 0)
             platform::SetLabelFor(gui, dialog.window, spec.number, spec.labelFor);
     }
+    // Making it topmost re-shows the window, which can cost it the keyboard.
+    platform::ActivateWindow(gui, dialog.window);
     return true;
 }
 

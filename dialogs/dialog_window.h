@@ -21,16 +21,24 @@ enum class ControlType {
     Label,      // left-aligned text
     RightLabel, // right-aligned text
     CentreLabel,
+    Hyperlink,     // one line of text in `colour` with a hand cursor; a click is a control event
+    SunkenPicture, // a picture in a sunken frame, empty until the dialog sets one
+    TabPanel,      // pages named by `pages`; rows with `panel` set go onto one of them
 };
 
 // One row of a dialog's control table. Rows are created in table order, which is also the
-// keyboard's Tab order.
+// keyboard's Tab order. A row on a tab page comes after its panel and has its rectangle
+// relative to the page's inner area.
 struct ControlSpec {
     int number = -1;
     ControlType type = ControlType::Label;
     platform::Rect rect;
-    std::string_view caption; // button, check box and label text; a text field's first content
+    std::string_view caption; // button, check box, label and link text; a text field's first content
     int labelFor = -1;        // labels only: the control this label names for a screen reader
+    int panel = -1;           // the tab panel this control lies on; -1: the window itself
+    int page = 0;             // the page of `panel`, from 0
+    std::span<const std::string_view> pages{}; // tab panels only: the page titles in order
+    platform::Colour colour{};                 // hyperlinks only
 };
 
 struct DialogSpec {

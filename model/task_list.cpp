@@ -38,6 +38,29 @@ void TaskList::Delete()
     records.Delete();
 }
 
+void TaskList::DeleteAt(std::span<const std::size_t> positions)
+{
+    auto& items = records.items;
+    std::size_t kept = 0;
+    std::size_t next = 0; // the first entry of positions not yet passed
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        if (next < positions.size() && positions[next] == at) {
+            ++next;
+            continue;
+        }
+        if (kept != at) {
+            items[kept] = std::move(items[at]);
+            points[kept] = points[at];
+            flags[kept] = flags[at];
+        }
+        ++kept;
+    }
+    items.resize(kept);
+    points.resize(kept);
+    flags.resize(kept);
+    records.Last();
+}
+
 void TaskList::Clear()
 {
     records.Clear();

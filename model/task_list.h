@@ -37,6 +37,9 @@ public:
     void Add(Task task);
     // Removes the cursor's task; the cursor moves as CursorList::Delete says.
     void Delete();
+    // Removes the tasks at `positions` (ascending, no repeats, each below Count()) in one pass;
+    // the cursor ends on the last task (none when the list became empty).
+    void DeleteAt(std::span<const std::size_t> positions);
     void Clear();
     void Reserve(std::size_t count);
 

@@ -70,6 +70,11 @@ Event WaitEvent(Gui& gui);
 // Called whenever WaitEvent finds the queue empty, before it blocks: the test harness plays
 // its next scripted step here. Empty function: none.
 void SetIdleHook(Gui& gui, std::function<void()> hook);
+// Throws away what the person did while a command ran without taking events: waiting clicks,
+// keys and wheel turns are swallowed before any widget sees them (no menu opens, no button
+// is pressed), the toolkit's other waiting work is done, and every queued event is dropped.
+// Does not block.
+void DropPendingEvents(Gui& gui);
 
 // ---- Windows -------------------------------------------------------------------------
 
@@ -92,6 +97,7 @@ void SetWindowTitle(Gui& gui, int window, std::string_view title);
 std::string WindowTitle(const Gui& gui, int window);
 void SetTopmost(Gui& gui, int window, bool on);
 bool IsTopmost(const Gui& gui, int window);
+void ActivateWindow(Gui& gui, int window); // raises it and gives it the keyboard
 Size InnerSize(const Gui& gui, int window);
 void SetInnerSize(Gui& gui, int window, Size inner);
 // Raises the sides of `inner` (the window's inner size as read) that are below `minimum`, the
@@ -103,6 +109,19 @@ int ActiveWindow(const Gui& gui); // -1: none of the program's windows is active
 Size ScreenSize(const Gui& gui);
 Point MousePosition(const Gui& gui); // screen coordinates
 void RepaintWindow(Gui& gui, int window);
+// Paints the window before returning, without taking or dispatching any event, so a long
+// command can show its progress while the modal rules still hold.
+void RepaintWindowNow(Gui& gui, int window);
+
+// The busy pointer over every window of the program while a scope lives; scopes nest. Shown
+// at once, without dispatching events.
+struct WaitCursorScope {
+    explicit WaitCursorScope(Gui& gui);
+    ~WaitCursorScope();
+    WaitCursorScope(const WaitCursorScope&) = delete;
+    WaitCursorScope& operator=(const WaitCursorScope&) = delete;
+};
+bool IsWaitCursorShown(const Gui& gui);
 
 // ---- Menus, toolbar, status bar --------------------------------------------------------
 
@@ -196,6 +215,8 @@ bool CreateComboBox(Gui& gui, int window, int control, Rect rect);
 bool CreateListBox(Gui& gui, int window, int control, Rect rect);
 // Entry operations shared by drop-down list boxes and list boxes.
 void AddEntry(Gui& gui, int window, int control, std::string_view text);
+// Appends many entries at once: one insertion for the toolkit instead of one per entry.
+void AddEntries(Gui& gui, int window, int control, std::vector<std::string> texts);
 void ClearEntries(Gui& gui, int window, int control);
 void RemoveEntry(Gui& gui, int window, int control, int index);
 void SetEntryText(Gui& gui, int window, int control, int index, std::string_view text);
@@ -221,6 +242,7 @@ void SetAccessibleName(Gui& gui, int window, int control, std::string_view name)
 bool CreateHyperlink(Gui& gui, int window, int control, Rect rect, std::string_view text, Colour colour);
 bool CreatePicture(Gui& gui, int window, int control, Rect rect, bool sunkenBorder);
 void SetPicture(Gui& gui, int window, int control, SharedImage image); // null: empty
+SharedImage ShownPicture(const Gui& gui, int window, int control);     // null: empty
 bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages);
 int CurrentTabPage(const Gui& gui, int window, int control);
 // Scroll area with a sunken border whose inner area has the given size; arrows move `step`.

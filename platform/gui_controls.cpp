@@ -310,6 +310,15 @@ void SetPicture(Gui& gui, int window, int control, SharedImage image)
         static_cast<PictureWidget*>(record->widget.data())->SetImage(std::move(image));
 }
 
+SharedImage ShownPicture(const Gui& gui, int window, int control)
+{
+    const ControlRecord* record = FindControl(gui, window, control);
+    const auto* picture = record == nullptr || record->kind != ControlKind::Picture
+                              ? nullptr
+                              : static_cast<const PictureWidget*>(record->widget.data());
+    return picture == nullptr ? nullptr : picture->Shown();
+}
+
 bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vector<std::string>& pages)
 {
     WindowRecord* record = FindWindow(gui, window);

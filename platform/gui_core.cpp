@@ -4,6 +4,7 @@
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <utility>
 
@@ -72,6 +73,43 @@ Event WaitEvent(Gui& gui)
     const Event event = gui.queue.front();
     gui.queue.pop_front();
     return event;
+}
+
+namespace {
+
+// Installed last, so it sees every event before the widgets and the program's own tap.
+class InputSwallower final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+void DropPendingEvents(Gui& gui)
+{
+    InputSwallower swallower;
+    QCoreApplication::instance()->installEventFilter(&swallower);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::instance()->removeEventFilter(&swallower);
+    gui.queue.clear();
 }
 
 void PushEvent(Gui& gui, Event event)

@@ -8,6 +8,8 @@
 
 #include <QHeaderView>
 #include <QListWidget>
+#include <QStringList>
+#include <iterator>
 
 namespace ruru::platform {
 
@@ -214,6 +216,8 @@ bool CreateListBox(Gui& gui, int window, int control, Rect rect)
     if (record == nullptr)
         return false;
     auto* box = new QListWidget(ControlParent(*record));
+    // Entries are single lines: one height for all, so a long list is not measured entry by entry.
+    box->setUniformItemSizes(true);
     box->setSelectionMode(QAbstractItemView::SingleSelection);
     box->setEditTriggers(QAbstractItemView::NoEditTriggers);
     box->setFrameShape(QFrame::StyledPanel);
@@ -243,6 +247,31 @@ void AddEntry(Gui& gui, int window, int control, std::string_view text)
         box->setCurrentIndex(before); // Qt selects the first entry added; the program did not
     } else {
         static_cast<QListWidget*>(record->widget.data())->addItem(ToQString(text));
+    }
+}
+
+void AddEntries(Gui& gui, int window, int control, std::vector<std::string> texts)
+{
+    ControlRecord* record = EntryControl(gui, window, control);
+    if (record == nullptr || texts.empty())
+        return;
+    QuietScope quiet(gui);
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        labels.append(ToQString(text));
+    if (record->entries.empty())
+        record->entries = std::move(texts);
+    else
+        record->entries.insert(record->entries.end(), std::make_move_iterator(texts.begin()),
+                               std::make_move_iterator(texts.end()));
+    if (record->kind == ControlKind::ComboBox) {
+        auto* box = static_cast<QComboBox*>(record->widget.data());
+        const int before = box->currentIndex();
+        box->addItems(labels);
+        box->setCurrentIndex(before);
+    } else {
+        static_cast<QListWidget*>(record->widget.data())->addItems(labels);
     }
 }
 

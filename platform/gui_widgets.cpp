@@ -5,6 +5,7 @@
 #include "platform/gui_state.h"
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -205,6 +206,22 @@ void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
     if (click)
         PushControlEvent(gui, window, control, kControlActivated);
+}
+
+void HyperlinkLabel::paintEvent(QPaintEvent*)
+{
+    // A link shows its whole target: an address wider than its box (the layouts were drawn for
+    // a smaller system font) is drawn in a smaller size rather than cut off.
+    constexpr qreal kSmallestPoints = 6.0;
+    const QRect area = contentsRect();
+    QFont shown = font();
+    while (shown.pointSizeF() > kSmallestPoints &&
+           QFontMetricsF(shown).horizontalAdvance(text()) > static_cast<qreal>(area.width()))
+        shown.setPointSizeF(std::max(kSmallestPoints, shown.pointSizeF() - 0.5));
+    QPainter painter(this);
+    painter.setFont(shown);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
 }
 
 PictureWidget::PictureWidget(QWidget* parent) : QFrame(parent) {}

@@ -93,6 +93,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Gui& gui;
@@ -106,6 +107,7 @@ class PictureWidget : public QFrame {
 public:
     explicit PictureWidget(QWidget* parent);
     void SetImage(SharedImage shown);
+    const SharedImage& Shown() const { return image; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -128,6 +128,14 @@ void SetTopmost(Gui& gui, int window, bool on)
         record->widget->show();
 }
 
+void ActivateWindow(Gui& gui, int window)
+{
+    if (WindowRecord* record = FindWindow(gui, window)) {
+        record->widget->raise();
+        record->widget->activateWindow();
+    }
+}
+
 bool IsTopmost(const Gui& gui, int window)
 {
     const WindowRecord* record = FindWindow(gui, window);
@@ -197,6 +205,28 @@ void RepaintWindow(Gui& gui, int window)
 {
     if (WindowRecord* record = FindWindow(gui, window))
         record->widget->update();
+}
+
+void RepaintWindowNow(Gui& gui, int window)
+{
+    if (WindowRecord* record = FindWindow(gui, window))
+        record->widget->repaint();
+}
+
+WaitCursorScope::WaitCursorScope(Gui&)
+{
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+WaitCursorScope::~WaitCursorScope()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+bool IsWaitCursorShown(const Gui&)
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
 }
 
 } // namespace ruru::platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -33,6 +35,30 @@ void AdviseLargePages(const void* begin, std::size_t bytes)
     (void)begin;
     (void)bytes;
 #endif
+}
+
+void AlignedRelease::operator()(char* bytes) const
+{
+    ::operator delete (bytes, std::align_val_t{alignment});
+}
+
+void LargePageBuffer::Grow(std::size_t needed)
+{
+    constexpr std::size_t kFirstBlock = 64 * 1024;
+    std::size_t grown = std::max({needed, capacity * 2, kFirstBlock});
+    // Past a quarter of a large page the buffer is clearly growing large: go to whole ones.
+    const bool large = grown > kLargePage / 4;
+    if (large)
+        grown = (grown + kLargePage - 1) & ~(kLargePage - 1);
+    const AlignedRelease release{large ? std::size_t{kLargePage} : alignof(std::max_align_t)};
+    std::unique_ptr<char[], AlignedRelease> fresh(
+        static_cast<char*>(::operator new (grown, std::align_val_t{release.alignment})), release);
+    if (large)
+        AdviseLargePages(fresh.get(), grown);
+    if (length > 0)
+        std::memcpy(fresh.get(), block.get(), length);
+    block = std::move(fresh);
+    capacity = grown;
 }
 
 // The main heap grows at its break. One block of the wanted size, taken with mmap use off,
@@ -68,6 +94,20 @@ LargePageHeap::~LargePageHeap()
 #if defined(__GLIBC__)
     if (active)
         ::mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+#endif
+}
+
+HeapOnlyBlocks::HeapOnlyBlocks()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_MAX, 0);
+#endif
+}
+
+HeapOnlyBlocks::~HeapOnlyBlocks()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_MMAP_MAX, kDefaultMmapMax);
 #endif
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/text_rules.h"
 #include "storage/file_input.h"
-#include "storage/file_names.h"
+#include "storage/program_places.h"
 #include "storage/safe_write.h"
 
 #include <array>
@@ -26,6 +26,15 @@ constexpr std::array<Keyword, 6> kKeywords = {{
 }};
 
 constexpr std::string_view kEndLine = "ENDFILE";
+
+// The place to use; a folder in the user's config folder is created on first use.
+std::string SettingsFile(const std::string& programFolder, const std::string& configHome)
+{
+    std::string path = SettingsFilePath(programFolder, configHome);
+    if (path != programFolder + kSettingsFile)
+        CreateParentFolders(path);
+    return path;
+}
 
 } // namespace
 
@@ -60,10 +69,11 @@ std::string FormatSettings(const Settings& settings)
     return text;
 }
 
-SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder)
+SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder,
+                            const std::string& configHome)
 {
     FileInput input;
-    if (!OpenInput(ResolvePath(programFolder, kSettingsFile), MissingFile::Create, input).ok)
+    if (!OpenInput(SettingsFile(programFolder, configHome), MissingFile::Create, input).ok)
         return SettingsStatus::CannotOpen;
     LineReader reader = MakeFileLineReader(input, std::size_t{64} * 1024);
     Settings read = settings;
@@ -73,9 +83,10 @@ SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder
     return SettingsStatus::Ok;
 }
 
-SettingsStatus WriteSettings(const Settings& settings, const std::string& programFolder)
+SettingsStatus WriteSettings(const Settings& settings, const std::string& programFolder,
+                             const std::string& configHome)
 {
-    const std::string path = ResolvePath(programFolder, kSettingsFile);
+    const std::string path = SettingsFile(programFolder, configHome);
     std::string text = FormatSettings(settings);
 
     // The earlier file's bytes beyond the new text stay, as an in-place rewrite would leave them.

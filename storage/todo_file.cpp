@@ -7,7 +7,7 @@
 namespace ruru {
 
 LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::string& programFolder,
-                        bool fromCommandLine, MissingFile missing)
+                        bool fromCommandLine, MissingFile missing, FileStamp* stamp)
 {
     if (fromCommandLine && !IsValidCommandLineName(name))
         return LoadStatus::InvalidName;
@@ -20,14 +20,20 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
     std::string projectName = std::move(doc.projectName);
     const std::int32_t taskCounter = doc.taskCounter;
 
+    const std::string resolved = ResolvePath(programFolder, path);
     FileInput input;
-    bool read = OpenInput(ResolvePath(programFolder, path), missing, input).ok;
+    StampCounter counter;
+    bool read = OpenInput(resolved, missing, input).ok;
     if (read) {
         LineReader reader = MakeFileLineReader(input);
+        if (stamp != nullptr)
+            CountReads(reader, counter);
         const LargePageHeap heap(input.size);
-        read = ParseTodo(reader, doc, input.size);
+        read = ParseTodo(reader, doc, input.size) && (stamp == nullptr || ReadRest(reader));
     }
     if (!read) {
+        if (stamp != nullptr)
+            *stamp = FileStamp{};
         ClearDocument(doc);
         doc.header = std::move(header);
         doc.projectName = std::move(projectName);
@@ -39,10 +45,12 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
     doc.path = path;
     doc.folder = folder;
     doc.modified = 0;
+    if (stamp != nullptr)
+        *stamp = FileStamp{resolved, counter.size, counter.checksum};
     return LoadStatus::Loaded;
 }
 
-WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder)
+WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, FileStamp* stamp)
 {
     const std::string target = ResolvePath(programFolder, doc.path);
     const std::string unstorable = FindUnstorableText(doc);
@@ -56,8 +64,13 @@ WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder)
         doc.header = kFileHeader;
     if (noName)
         doc.projectName = kUnnamed;
-    WriteResult result =
-        ReplaceFile(target, [&doc](const ChunkWrite& write) { return FormatTodo(doc, write); });
+    StampCounter counter;
+    WriteResult result = ReplaceFile(target, [&doc, &counter](const ChunkWrite& write) {
+        return FormatTodo(doc, [&](std::string_view bytes) {
+            counter.Add(bytes);
+            return write(bytes);
+        });
+    });
     if (!result.ok) {
         if (noHeader)
             doc.header.clear();
@@ -66,6 +79,8 @@ WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder)
         return result;
     }
     doc.modified = 0;
+    if (stamp != nullptr)
+        *stamp = FileStamp{target, counter.size, counter.checksum};
     return result;
 }
 

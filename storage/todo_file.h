@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 #include "storage/file_input.h"
+#include "storage/file_stamp.h"
 #include "storage/safe_write.h"
 
 #include <string>
@@ -18,13 +19,17 @@ enum class LoadStatus { Loaded, InvalidName, Unreadable };
 // empty), so no later save can overwrite the unread file; projectName, header, taskCounter and
 // modified keep their values. Loaded: header, projectName, categories, taskCounter, tasks
 // filled; path = folder part + file part of the name, folder = folder part; modified = 0.
-// Relative names are taken inside programFolder.
+// Relative names are taken inside programFolder. With `stamp`, Loaded also records what the
+// file held (all of it, also lines after the last task), Unreadable clears it, and InvalidName
+// leaves it alone.
 LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::string& programFolder,
-                        bool fromCommandLine, MissingFile missing = MissingFile::Create);
+                        bool fromCommandLine, MissingFile missing = MissingFile::Create,
+                        FileStamp* stamp = nullptr);
 
 // Writes doc to doc.path (inside programFolder when relative), atomically. On success an empty
 // header becomes "ruru v0.1", an empty projectName "Unnamed" (both stored in doc) and modified 0;
-// on failure doc is unchanged and the old file byte-identical.
-WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder);
+// on failure doc is unchanged and the old file byte-identical. With `stamp`, a success records
+// what was written; a failure leaves it alone.
+WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, FileStamp* stamp = nullptr);
 
 } // namespace ruru

@@ -66,7 +66,9 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
 
     doc.taskCounter = fields.Number();
     TaskList& tasks = doc.tasks;
-    tasks.Reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes));
+    // One place more than the file holds: adding a task to a loaded list is the common next
+    // step, and growing a full list of a million tasks would move every record.
+    tasks.Reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes) + 1);
     AdviseLargePages(tasks.Items());
     padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the project needs to build, test, fuzz and screenshot.
+# Installs every Debian 12 package the project needs to build, test, fuzz, screenshot and package.
+# xdg-mime answers by the shared-mime-info database only with libfile-mimeinfo-perl.
 # Packages already present are skipped, so a warm machine pays only for the check.
 set -euo pipefail
 
@@ -13,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick fonts-dejavu-core
+  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
+  dpkg-dev lintian
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // Load and save speed of the to-do file, against the time `wc -l` needs just to count the same
-// file's lines, and the peak memory of `ruru rows` against the file size. The lists are made
+// file's lines; `ruru add` and `ruru export` against the reading commands; and the peak memory
+// of `ruru rows` against the file size. The lists are made
 // once per run in a scratch folder and removed at the end.
 #include "bench/storage/synthetic_list.h"
 #include "model/completion.h"
@@ -172,6 +173,43 @@ void Ratios(benchmark::State& state, const ListFile& list, const std::string& sc
     }
 }
 
+Cost CheapestRun(const std::vector<std::string>& args)
+{
+    return Cheapest(
+        [&] {
+            Cost cost;
+            if (RunQuietly(args, &cost) < 0)
+                cost = {1e30, 1e30};
+            return cost;
+        },
+        5);
+}
+
+// The changing and exporting `ruru` commands against the reading ones on the same file, each a
+// process of its own: add (load, append, save) against completion (load, sum), and the CSV
+// export against rows (both print every task). Add runs on a copy, which grows by a task a run.
+void CliRatios(benchmark::State& state, const ListFile& list, const std::string& copy)
+{
+    fs::copy_file(list.path, copy, fs::copy_options::overwrite_existing);
+    for (auto _ : state) {
+        const Cost completion = CheapestRun({RURU_CLI, "completion", list.path});
+        const Cost add = CheapestRun({RURU_CLI, "add", copy, "one more task", "-p", "3"});
+        const Cost rows = CheapestRun({RURU_CLI, "rows", list.path});
+        const Cost csv = CheapestRun({RURU_CLI, "export", list.path, "--format", "csv"});
+        if (completion.wall > 1e29 || add.wall > 1e29 || rows.wall > 1e29 || csv.wall > 1e29)
+            state.SkipWithError("a ruru command failed");
+        state.counters["completion_wall_s"] = completion.wall;
+        state.counters["add_wall_s"] = add.wall;
+        state.counters["add_per_completion_wall"] = add.wall / completion.wall;
+        state.counters["add_per_completion_cpu"] = add.cpu / completion.cpu;
+        state.counters["rows_wall_s"] = rows.wall;
+        state.counters["csv_wall_s"] = csv.wall;
+        state.counters["csv_per_rows_wall"] = csv.wall / rows.wall;
+        state.counters["csv_per_rows_cpu"] = csv.cpu / rows.cpu;
+    }
+    fs::remove(copy);
+}
+
 void RowsPeakMemory(benchmark::State& state, const ListFile& list)
 {
     for (auto _ : state) {
@@ -217,6 +255,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("Ratios/1000000", Ratios, million, out)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CliRatios/1000000", CliRatios, million, (scratch / "added.vlr").string())
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RowsPeakMemory/1000000", RowsPeakMemory, million)

@@ -1,66 +1,16 @@
 // Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
-#include "tests/storage/temp_folder.h"
+#include "tests/cli/cli_fixture.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include <cctype>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <string>
-#include <sys/wait.h>
-#include <vector>
+#include <sstream>
 
 namespace {
 
 namespace fs = std::filesystem;
+using ruru::test::CliTest;
 using ruru::test::ReadBytes;
-
-struct RunResult {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct CliTest : testing::Test {
-    fs::path dir;
-
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "ruru-cli-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // A private copy of a fixture, which a command may change.
-    std::string Copy(const std::string& fixture)
-    {
-        fs::copy_file(fs::path(RURU_CLI_FIXTURES) / fixture, dir / fixture);
-        return (dir / fixture).string();
-    }
-
-    // prefix: shell commands run before the tool in the same shell (limits, traps).
-    RunResult Ruru(const std::vector<std::string>& args, const std::string& prefix = "")
-    {
-        std::string command = prefix + "exec " + Quoted(RURU_CLI);
-        for (const std::string& arg : args)
-            command += " " + Quoted(arg);
-        command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
-        const int status = std::system(("cd " + Quoted(dir.string()) + " && " + command).c_str());
-        RunResult run;
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadBytes(dir / "out");
-        run.err = ReadBytes(dir / "err");
-        return run;
-    }
-};
+using ruru::test::RunResult;
 
 const std::string kFixture = std::string(RURU_CLI_FIXTURES) + "/garden.vlr";
 
@@ -168,6 +118,45 @@ TEST_F(CliTest, BadCommandLinesPrintUsage)
         EXPECT_EQ(run.code, 2) << (args.empty() ? "(none)" : args[0]);
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage"), std::string::npos);
+    }
+}
+
+// The overview lists every command; README's table and the manual page must show each of
+// them with an example, so a new command cannot go undocumented.
+TEST_F(CliTest, EveryCommandIsInTheHelpTheReadmeAndTheManualPage)
+{
+    const RunResult help = Ruru({"--help"});
+    ASSERT_EQ(help.code, 0);
+    std::vector<std::string> names;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string prefix = "  ruru ";
+        if (line.rfind(prefix, 0) != 0)
+            continue;
+        // The name is the words before the first operand (upper case) or option.
+        std::string name;
+        std::istringstream words(line.substr(prefix.size()));
+        for (std::string word; words >> word && std::islower(static_cast<unsigned char>(word[0]));)
+            name += (name.empty() ? "" : " ") + word;
+        names.push_back(name);
+    }
+    ASSERT_GE(names.size(), 13U);
+    const std::string readme = ReadBytes(std::string(RURU_SOURCE_DIR) + "/README.md");
+    const std::string manual = ReadBytes(std::string(RURU_SOURCE_DIR) + "/docs/ruru.1");
+    for (const std::string& name : names) {
+        EXPECT_NE(readme.find("| `ruru " + name + " "), std::string::npos) << name;
+        EXPECT_NE(readme.find("`ruru " + name + " "), readme.rfind("`ruru " + name + " "))
+            << name << ": example";
+        EXPECT_NE(manual.find(".BI \"" + name + " "), std::string::npos) << name;
+        EXPECT_NE(manual.find("\nruru " + name + " "), std::string::npos) << name << ": example";
+        std::vector<std::string> args;
+        std::istringstream words(name);
+        for (std::string word; words >> word;)
+            args.push_back(word);
+        args.push_back("--help");
+        const RunResult own = Ruru(args);
+        EXPECT_EQ(own.code, 0) << name;
+        EXPECT_EQ(own.out.rfind("usage: ruru " + name + " ", 0), 0U) << own.out;
     }
 }
 

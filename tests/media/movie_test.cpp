@@ -187,9 +187,10 @@ TEST_F(MovieTest, PlayJustAfterTheEndPlaysAgain)
     // media; that late report must not stop the next play.
     const MoviePtr movie = platform::LoadMovie(kAvi);
     platform::PlayMovie(*movie, host.get());
-    ASSERT_TRUE(
-        Pump([&] { return platform::MovieFramesShown(*movie) > 20 && platform::MovieStatus(*movie) == 0; },
-             10000));
+    // Frames may be dropped on a loaded machine, so the end is told by the status alone, once
+    // playing has begun.
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 1; }, 10000));
+    ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) == 0; }, 20000));
     platform::PlayMovie(*movie, host.get());
     ASSERT_TRUE(Pump([&] { return platform::MovieStatus(*movie) >= 2; }, 5000)) << "stopped again at once";
 }

@@ -45,7 +45,7 @@ TEST(TaskList, FiguresStayInStepWithTheRecordsThroughEveryChange)
     CursorList<Task> shadow;
     int serial = 0;
     for (int step = 0; step < 5000; ++step) {
-        switch (random() % 11) {
+        switch (random() % 12) {
         case 0:
         case 1: {
             const Task task = RandomTask(random, ++serial);
@@ -106,6 +106,19 @@ TEST(TaskList, FiguresStayInStepWithTheRecordsThroughEveryChange)
                 shadow.Clear();
             }
             break;
+        case 10: {
+            // A few positions, in order and without repeats, removed in one pass.
+            std::vector<std::size_t> positions;
+            for (std::size_t i = 0; i < shadow.Count(); ++i) {
+                if (random() % 4 == 0)
+                    positions.push_back(i);
+            }
+            tasks.DeleteAt(positions);
+            for (auto at = positions.rbegin(); at != positions.rend(); ++at)
+                shadow.items.erase(shadow.items.begin() + static_cast<std::ptrdiff_t>(*at));
+            shadow.Last();
+            break;
+        }
         case 9:
             tasks.Next();
             shadow.Next();

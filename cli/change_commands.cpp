@@ -1,0 +1,265 @@
+// The commands that change a list, each through the document operation the program's own
+// command uses, so a file changed here is byte for byte what the program would have saved.
+#include "cli/cli_files.h"
+#include "cli/commands.h"
+#include "model/document_edits.h"
+#include "storage/file_names.h"
+#include "storage/folder_import.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <system_error>
+
+namespace ruru {
+namespace {
+
+// The task fields a command line may set; unset ones stay as they are.
+struct TaskChoices {
+    std::optional<std::string> text;
+    std::optional<std::string> category;
+    std::optional<std::string> priority;
+    std::optional<std::string> notes;
+    std::optional<std::string> externalFile;
+    bool newCategory = false; // add the category when it does not exist
+};
+
+// Reads -t -c -p -n -f and --new-category; false after printing the problem.
+bool ReadChoices(const CliContext& context, std::string_view command, const Arguments& args,
+                 TaskChoices& choices)
+{
+    choices.text = args.Value("text");
+    choices.category = args.Value("category");
+    choices.priority = args.Value("priority");
+    choices.notes = args.Value("note");
+    choices.newCategory = args.Has("new-category");
+    if (const auto priority = choices.priority;
+        priority && (priority->size() != 1 || (*priority)[0] < '1' || (*priority)[0] > '5')) {
+        UsageError(command, "the priority is 1, 2, 3, 4 or 5, not \"" + *priority + "\"");
+        return false;
+    }
+    if (choices.newCategory && !choices.category) {
+        UsageError(command, "--new-category needs the category's name with -c");
+        return false;
+    }
+    // The program's Browse gives a full path; a relative one here means the current folder.
+    if (const auto file = args.Value("file"))
+        choices.externalFile = file->empty() ? *file : ResolvePath(context.workingFolder, *file);
+    return true;
+}
+
+// Makes sure the chosen category exists, adding it (as Add Category does) when asked to. The
+// empty category is no category and always allowed.
+int EnsureCategory(RuruDocument& doc, std::string_view command, const TaskChoices& choices)
+{
+    if (!choices.category || choices.category->empty() || HasCategory(doc, *choices.category))
+        return kExitOk;
+    if (!choices.newCategory)
+        return UsageError(command, "no category \"" + *choices.category + "\" (add it with --new-category)");
+    AppendNewCategory(doc, *choices.category);
+    return kExitOk;
+}
+
+void Apply(const TaskChoices& choices, Task& task)
+{
+    const auto set = [](const std::optional<std::string>& value, std::string& field) {
+        if (value)
+            field = *value;
+    };
+    set(choices.text, task.text);
+    set(choices.category, task.category);
+    set(choices.priority, task.priority);
+    set(choices.notes, task.notes);
+    set(choices.externalFile, task.externalFile);
+}
+
+// Runs `change` on the tasks of the rows given after FILE, numbered under the filter of
+// `filterOption`; a bad row refuses the whole command. The document is marked modified once
+// `change` succeeds.
+int ChangeRows(const CliContext& context, const Arguments& args, std::string_view command,
+               std::string_view filterOption,
+               const std::function<int(RuruDocument&, std::vector<std::size_t>)>& change)
+{
+    const std::string filter = args.Value(filterOption).value_or(kAllCategories);
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        std::vector<std::size_t> positions;
+        std::string problem;
+        if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
+            return UsageError(command, problem);
+        const int code = change(doc, std::move(positions));
+        if (code == kExitOk)
+            doc.modified = 1;
+        return code;
+    });
+}
+
+int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
+{
+    return ChangeRows(context, args, command, "category",
+                      [value](RuruDocument& doc, std::vector<std::size_t> rows) {
+                          for (const std::size_t position : rows)
+                              SetTaskCompleted(doc, position, value);
+                          return kExitOk;
+                      });
+}
+
+} // namespace
+
+int AddCommand(const CliContext& context, const Arguments& args)
+{
+    TaskChoices choices;
+    if (!ReadChoices(context, "add", args, choices))
+        return kExitUsage;
+    choices.text = args.operands[1];
+    // The Add Task dialog's defaults: priority "1", no category, not completed.
+    Task task{.priority = "1", .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
+    Apply(choices, task);
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
+        if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
+            return code;
+        AddNumberedTask(doc, std::move(task));
+        doc.modified = 1;
+        report = std::to_string(doc.tasks.Cursor() + 1);
+        return kExitOk;
+    });
+}
+
+int DoneCommand(const CliContext& context, const Arguments& args)
+{
+    return MarkRows(context, args, "done", 1);
+}
+
+int UndoneCommand(const CliContext& context, const Arguments& args)
+{
+    return MarkRows(context, args, "undone", 0);
+}
+
+int EditCommand(const CliContext& context, const Arguments& args)
+{
+    TaskChoices choices;
+    if (!ReadChoices(context, "edit", args, choices))
+        return kExitUsage;
+    if (!choices.text && !choices.category && !choices.priority && !choices.notes && !choices.externalFile)
+        return UsageError("edit", "nothing to change: give -t, -c, -p, -n or -f");
+    // -c names the new category here, so the rows are numbered under --filter.
+    return ChangeRows(context, args, "edit", "filter", [&](RuruDocument& doc, std::vector<std::size_t> rows) {
+        if (const int code = EnsureCategory(doc, "edit", choices); code != kExitOk)
+            return code;
+        Task fields = doc.tasks[rows[0]];
+        Apply(choices, fields);
+        EditTask(doc, rows[0], fields);
+        return kExitOk;
+    });
+}
+
+int DeleteCommand(const CliContext& context, const Arguments& args)
+{
+    return ChangeRows(context, args, "delete", "category",
+                      [](RuruDocument& doc, std::vector<std::size_t> rows) {
+                          // Attached files stay on the disk: a script cannot answer the program's question.
+                          DeleteTasks(doc, std::move(rows));
+                          return kExitOk;
+                      });
+}
+
+int CategoryAddCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& name = args.operands[1];
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        switch (AppendNewCategory(doc, name)) {
+        case CategoryAdd::EmptyName:
+            return UsageError("category add", "a category needs a name");
+        case CategoryAdd::Duplicate:
+            return UsageError("category add", "category \"" + name + "\" already exists");
+        case CategoryAdd::Added:
+            break;
+        }
+        doc.modified = 1;
+        return kExitOk;
+    });
+}
+
+int CategoryRenameCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& oldName = args.operands[1];
+    const std::string& newName = args.operands[2];
+    if (newName.empty())
+        return UsageError("category rename", "the new name is empty");
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        if (!HasCategory(doc, oldName))
+            return UsageError("category rename", "no category \"" + oldName + "\"");
+        // The dialog's rule: the unchanged name is no rename (and the file stays as it is).
+        if (newName != oldName) {
+            RenameCategory(doc, oldName, newName);
+            doc.modified = 1;
+        }
+        return kExitOk;
+    });
+}
+
+int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& name = args.operands[1];
+    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+        if (!HasCategory(doc, name))
+            return UsageError("category delete", "no category \"" + name + "\"");
+        DeleteCategory(doc, name);
+        doc.modified = 1;
+        return kExitOk;
+    });
+}
+
+namespace {
+
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+} // namespace
+
+int ImportCommand(const CliContext& context, const Arguments& args)
+{
+    TaskChoices choices;
+    if (!ReadChoices(context, "import", args, choices))
+        return kExitUsage;
+    const bool recursive = args.Has("recursive");
+    if (recursive && choices.category)
+        return UsageError("import", "-c does not go with --recursive, where the folders name the categories");
+    const std::string folder = ResolvePath(context.workingFolder, args.operands[1]);
+    // The program imports nothing from a folder it cannot read, silently; a script is told.
+    std::error_code unreadable;
+    std::filesystem::directory_iterator probe(folder, unreadable);
+    if (unreadable) {
+        std::fprintf(stderr, "ruru: cannot read folder %s: %s\n", args.operands[1].c_str(),
+                     unreadable.message().c_str());
+        return kExitFileError;
+    }
+    const FolderImportChoices importChoices{.includeSubfolders = recursive,
+                                            .markCompleted = args.Has("done"),
+                                            .category = choices.category.value_or(""),
+                                            .priority = choices.priority.value_or("1")};
+    FolderWalkCounts walked;
+    const int code = ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
+        if (const int refused = EnsureCategory(doc, "import", choices); refused != kExitOk)
+            return refused;
+        const FolderImportReport imported = ImportFolder(doc, folder, importChoices);
+        walked = imported.walk;
+        report = Counted(imported.tasksAdded, "task", "tasks") + " added, " +
+                 Counted(imported.categoriesAdded, "category", "categories") + " added, " +
+                 Counted(imported.alreadyListed, "file", "files") + " already listed";
+        return kExitOk;
+    });
+    if (code != kExitOk)
+        return code;
+    // The dialog's message, on one line.
+    std::string text = UnimportedFilesText(walked);
+    if (const auto lineBreak = text.find("\n\r"); lineBreak != std::string::npos)
+        text.replace(lineBreak, 2, " ");
+    if (!text.empty())
+        std::fprintf(stderr, "ruru import: %s\n", text.c_str());
+    return kExitOk;
+}
+
+} // namespace ruru

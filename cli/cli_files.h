@@ -1,0 +1,45 @@
+// What every `ruru` command does around its own work: load a file without ever creating it,
+// run a change under the file's lock and save it, turn rows into tasks, and report a failure
+// in one line.
+#pragma once
+
+#include "cli/commands.h"
+#include "model/document.h"
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruru {
+
+// "ruru COMMAND: problem" on standard error; returns kExitUsage.
+int UsageError(std::string_view command, std::string_view problem);
+
+// Loads an existing file; prints why on failure.
+bool LoadExisting(const CliContext& context, const std::string& file, RuruDocument& doc);
+
+// Changes the document and returns an exit code; `report` is printed once the file is saved.
+using Change = std::function<int(RuruDocument& doc, std::string& report)>;
+
+// Holds the file's lock from before the load until after the save. The file is saved only
+// when `change` returned kExitOk and marked the document modified.
+int ChangeFile(const CliContext& context, const std::string& file, const Change& change);
+
+// Standard output, in large pieces.
+void PrintLine(std::string_view text);
+// Flushes standard output; kExitFileError when it cannot be written.
+int Finish();
+
+// The tasks behind rows of `ruru rows FILE filter` (1-based, as printed), in the order given.
+// False with `problem` set for a row that is not a number from 1 to the row count.
+bool TaskPositionsOfRows(const RuruDocument& doc, const std::string& filter,
+                         std::span<const std::string> rows, std::vector<std::size_t>& positions,
+                         std::string& problem);
+
+// Whether the task at `position` shows under the filter ("All" shows every task).
+bool ShownUnder(const Task& task, const std::string& filter);
+
+} // namespace ruru

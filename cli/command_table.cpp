@@ -1,0 +1,239 @@
+#include "cli/command_table.h"
+
+#include <array>
+#include <string>
+
+namespace ruru {
+namespace {
+
+constexpr OptionSpec kFilterOption{
+    'c', "category", "CATEGORY", "number the rows among this category's tasks, as `ruru rows -c` shows them"};
+constexpr std::array<OptionSpec, 1> kRowsOptions{{
+    {'c', "category", "CATEGORY", "show only this category's tasks (All: every task)"},
+}};
+constexpr std::array<OptionSpec, 1> kRowNumberOptions{{kFilterOption}};
+constexpr std::array<OptionSpec, 6> kAddOptions{{
+    {'c', "category", "CATEGORY", "the task's category, which must exist (default: none)"},
+    {'p', "priority", "PRIORITY", "1 to 5 (default: 1)"},
+    {'n', "note", "NOTE", "the task's note"},
+    {'f', "file", "ATTACHED_FILE", "attach this file (a relative name is taken in the current folder)"},
+    {'\0', "done", "", "add the task as completed"},
+    {'\0', "new-category", "", "add the category of -c first when it does not exist"},
+}};
+constexpr std::array<OptionSpec, 7> kEditOptions{{
+    {'t', "text", "TEXT", "the new text"},
+    {'c', "category", "CATEGORY", "the new category, which must exist (\"\" for none)"},
+    {'p', "priority", "PRIORITY", "the new priority, 1 to 5"},
+    {'n', "note", "NOTE", "the new note"},
+    {'f', "file", "ATTACHED_FILE", "attach this file instead (\"\" for none)"},
+    {'\0', "new-category", "", "add the category of -c first when it does not exist"},
+    {'\0', "filter", "CATEGORY", "number the rows among this category's tasks"},
+}};
+constexpr std::array<OptionSpec, 5> kImportOptions{{
+    {'\0', "recursive", "", "import the subfolders too; each becomes a category named by its path"},
+    {'c', "category", "CATEGORY",
+     "the new tasks' category without --recursive, which must exist (default: none)"},
+    {'p', "priority", "PRIORITY", "the new tasks' priority, 1 to 5 (default: 1)"},
+    {'\0', "done", "", "import the tasks as completed"},
+    {'\0', "new-category", "", "add the category of -c first when it does not exist"},
+}};
+constexpr std::array<OptionSpec, 2> kExportOptions{{
+    {'\0', "format", "FORMAT", "csv, json or todotxt (required)"},
+    {'c', "category", "CATEGORY", "export only this category's tasks"},
+}};
+
+constexpr std::array<CommandSpec, 14> kCommands{{
+    {"rows", "rows FILE [-c CATEGORY]", "print the task list's rows, columns separated by a TAB",
+     "Prints one line per task in list order with the six columns of the program's task list: "
+     "Task, Category, Priority, Notes, Completed (Yes or No) and External File, separated by a TAB. "
+     "The category may also be given as a second operand.",
+     kRowsOptions, 1, 2, RowsCommand},
+    {"categories",
+     "categories FILE",
+     "print the category names in list order",
+     "Prints one category name per line, in list order.",
+     {},
+     1,
+     1,
+     CategoriesCommand},
+    {"completion",
+     "completion FILE",
+     "print the priority-weighted completion report",
+     "Prints the program's completion report: the share of priority points that belongs to "
+     "completed tasks.",
+     {},
+     1,
+     1,
+     CompletionCommand},
+    {"export", "export FILE --format csv|json|todotxt [-c CATEGORY]",
+     "print the tasks as CSV, JSON or todo.txt",
+     "Prints the tasks in another format; the file is not changed.\n"
+     "csv: RFC 4180 with a header line and the six columns of `ruru rows`, CR LF line ends; fields "
+     "holding a comma or a double quote are quoted. Bytes are kept as they are.\n"
+     "json: one object with the project \"name\", its \"categories\" and one object per task (text, "
+     "category, priority, notes, completed, externalFile, index). A text that is not valid UTF-8 is "
+     "written with U+FFFD in place of each bad byte, and its exact bytes are given in base64 under "
+     "the same key with \"Base64\" appended, such as \"textBase64\".\n"
+     "todotxt: one line per task: \"x \" when completed, priorities 5 to 1 as (A) to (E) (on a "
+     "completed task as pri:A to pri:E), the text, the category as +CATEGORY, the note as note:NOTE "
+     "and the attached file as file:PATH. In the category and the values %, space and control "
+     "bytes are written as %XX.",
+     kExportOptions, 1, 1, ExportCommand},
+    {"sort",
+     "sort FILE tasks|categories asc|desc",
+     "sort as the program's menu commands do and save",
+     "Sorts the tasks by text or the categories by name, ascending or descending, in exactly the "
+     "order the program's sort commands give, and saves the file.",
+     {},
+     3,
+     3,
+     SortCommand},
+    {"add", "add FILE TEXT [-c CATEGORY] [-p 1..5] [-n NOTE] [-f ATTACHED_FILE] [--done] [--new-category]",
+     "append a task, numbered as the Add Task dialog numbers it",
+     "Appends a task to the end of the list, numbered from the file's task counter as the Add Task "
+     "dialog numbers it, and prints its row number (the row of `ruru rows FILE`). A TEXT that begins "
+     "with a dash follows \"--\".",
+     kAddOptions, 2, 2, AddCommand},
+    {"done", "done FILE ROW... [-c CATEGORY]", "mark tasks completed",
+     "Marks the tasks of the given rows completed. ROW is the 1-based row of `ruru rows`.", kRowNumberOptions,
+     2, kAnyNumber, DoneCommand},
+    {"undone", "undone FILE ROW... [-c CATEGORY]", "mark tasks not completed",
+     "Marks the tasks of the given rows not completed. ROW is the 1-based row of `ruru rows`.",
+     kRowNumberOptions, 2, kAnyNumber, UndoneCommand},
+    {"edit", "edit FILE ROW [-t TEXT] [-c CATEGORY] [-p 1..5] [-n NOTE] [-f ATTACHED_FILE]",
+     "change a task's fields", "Changes the given fields of the task of one row; the others stay.",
+     kEditOptions, 2, 2, EditCommand},
+    {"delete", "delete FILE ROW... [-c CATEGORY]", "delete tasks (never their attached files)",
+     "Deletes the tasks of the given rows. Their attached files stay on the disk.", kRowNumberOptions, 2,
+     kAnyNumber, DeleteCommand},
+    {"category add",
+     "category add FILE NAME",
+     "add a category at the end of the list",
+     "Adds a category at the end of the list. A name that exists already (exact bytes, case "
+     "counts) is refused.",
+     {},
+     2,
+     2,
+     CategoryAddCommand},
+    {"category rename",
+     "category rename FILE OLD NEW",
+     "rename a category and move its tasks along",
+     "Renames a category as the Edit Categories dialog does: the category moves to the end of the "
+     "list under its new name, and its tasks take the new name.",
+     {},
+     3,
+     3,
+     CategoryRenameCommand},
+    {"category delete",
+     "category delete FILE NAME",
+     "delete a category; its tasks get the category \"-\"",
+     "Deletes a category as the Edit Categories dialog does: every entry of that name goes, and its "
+     "tasks get the category \"-\".",
+     {},
+     2,
+     2,
+     CategoryDeleteCommand},
+    {"import", "import FILE FOLDER [--recursive] [-c CATEGORY] [-p 1..5] [--done]",
+     "turn every file of a folder into a task with the file attached",
+     "Imports a folder as the Import Folder dialog does: every file becomes a task named after the "
+     "file, with the file attached; a file that a task of the same text and category already lists "
+     "is passed over, so importing again adds only new files. With --recursive every subfolder "
+     "becomes a category named by its path below FOLDER (\"/\" for FOLDER's own files). Prints how "
+     "many tasks and categories were added; names that hold a line break cannot be stored and are "
+     "reported on standard error.",
+     kImportOptions, 2, 2, ImportCommand},
+}};
+
+constexpr std::size_t kWidth = 79; // columns of the help text
+
+// Appends `text` wrapped at kWidth, each line indented by `indent` columns; a '\n' in the text
+// starts a new paragraph.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t indent)
+{
+    std::size_t column = 0;
+    const auto newLine = [&] {
+        out += '\n';
+        column = 0;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] == '\n') {
+            newLine();
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \n", at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (column > indent && column + 1 + word.size() > kWidth)
+            newLine();
+        if (column == 0) {
+            out.append(indent, ' ');
+            column = indent;
+        } else {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        at = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    }
+    if (column > 0)
+        out += '\n';
+}
+
+} // namespace
+
+std::span<const CommandSpec> Commands()
+{
+    return kCommands;
+}
+
+std::string OverviewHelp()
+{
+    std::string out = "usage: ruru COMMAND FILE [OPERAND...] [OPTION...]\n\n";
+    AppendWrapped(out,
+                  "Reads and changes Velorin Ruru to-do files (.vlr) by the program's own rules. A changing "
+                  "command holds a lock on FILE while it reads, changes and saves it, so commands run at "
+                  "the same time never lose each other's change; the file is replaced all at once or not "
+                  "at all.",
+                  0);
+    out += "\ncommands:\n";
+    for (const CommandSpec& command : kCommands) {
+        out += "  ruru ";
+        out += command.usage;
+        out += '\n';
+        AppendWrapped(out, command.summary, 6);
+    }
+    out += '\n';
+    AppendWrapped(out,
+                  "\"ruru COMMAND --help\" describes a command. Exit status: 0 on success, 1 when a file "
+                  "cannot be read or written, 2 for a bad command line (the file is then unchanged).",
+                  0);
+    return out;
+}
+
+std::string CommandHelp(const CommandSpec& command)
+{
+    std::string out = "usage: ruru ";
+    out += command.usage;
+    out += "\n\n";
+    AppendWrapped(out, command.description, 0);
+    if (!command.options.empty())
+        out += "\noptions:\n";
+    for (const OptionSpec& option : command.options) {
+        std::string names = "  ";
+        if (option.shortName != '\0')
+            names += std::string{'-', option.shortName} + ", ";
+        names += "--";
+        names += option.longName;
+        if (!option.valueName.empty()) {
+            names += ' ';
+            names += option.valueName;
+        }
+        out += names;
+        out += '\n';
+        AppendWrapped(out, option.help, 6);
+    }
+    return out;
+}
+
+} // namespace ruru

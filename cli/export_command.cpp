@@ -1,0 +1,31 @@
+#include "cli/cli_files.h"
+#include "cli/commands.h"
+#include "cli/export_formats.h"
+
+#include <cstdio>
+
+namespace ruru {
+
+int ExportCommand(const CliContext& context, const Arguments& args)
+{
+    const std::optional<std::string> name = args.Value("format");
+    if (!name)
+        return UsageError("export", "say which format with --format csv, json or todotxt");
+    const std::optional<ExportFormat> format = ExportFormatNamed(*name);
+    if (!format)
+        return UsageError("export", "the format is csv, json or todotxt, not \"" + *name + "\"");
+    RuruDocument doc;
+    if (!LoadExisting(context, args.operands[0], doc))
+        return kExitFileError;
+    const bool written = ExportDocument(
+        doc, *format, args.Value("category").value_or(kAllCategories), [](std::string_view bytes) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+        });
+    if (!written) {
+        std::fprintf(stderr, "ruru: cannot write the output\n");
+        return kExitFileError;
+    }
+    return Finish();
+}
+
+} // namespace ruru

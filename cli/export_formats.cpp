@@ -1,0 +1,380 @@
+#include "cli/export_formats.h"
+
+#include "model/text_rules.h"
+
+#include <array>
+#include <charconv>
+
+namespace ruru {
+
+std::optional<ExportFormat> ExportFormatNamed(std::string_view name)
+{
+    if (name == "csv")
+        return ExportFormat::Csv;
+    if (name == "json")
+        return ExportFormat::Json;
+    if (name == "todotxt")
+        return ExportFormat::TodoTxt;
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{1} << 20; // bytes handed to `write` at a time
+
+// Collects output and hands it on in large pieces.
+struct Output {
+    const ChunkWrite& write;
+    std::string pending{};
+    bool ok = true;
+
+    void Add(std::string_view bytes) { pending.append(bytes); }
+    void Add(char byte) { pending.push_back(byte); }
+    void Number(std::int64_t value)
+    {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, value);
+        pending.append(digits, result.ptr);
+    }
+    void Hex(unsigned char byte)
+    {
+        constexpr std::string_view kDigits = "0123456789ABCDEF";
+        pending.push_back(kDigits[byte >> 4]);
+        pending.push_back(kDigits[byte & 0xF]);
+    }
+    // Ends a record; hands the output on when enough has gathered.
+    bool EndRecord(std::string_view lineEnd)
+    {
+        pending.append(lineEnd);
+        if (pending.size() >= kPieceSize)
+            Flush();
+        return ok;
+    }
+    bool Flush()
+    {
+        if (ok && !pending.empty())
+            ok = write(pending);
+        pending.clear();
+        return ok;
+    }
+};
+
+// ---- CSV ----
+
+void CsvField(Output& out, std::string_view field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.Add(field);
+        return;
+    }
+    out.Add('"');
+    for (const char byte : field) {
+        if (byte == '"')
+            out.Add('"');
+        out.Add(byte);
+    }
+    out.Add('"');
+}
+
+void CsvRecord(Output& out, const std::array<std::string_view, kRowColumns>& fields)
+{
+    for (std::size_t column = 0; column < fields.size(); ++column) {
+        if (column > 0)
+            out.Add(',');
+        CsvField(out, fields[column]);
+    }
+}
+
+// ---- JSON ----
+
+// Length of the valid UTF-8 sequence at text[at], 0 when the bytes there are not one (overlong
+// forms, surrogates and values above U+10FFFF included).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF; // bounds of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+bool IsUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+void JsonString(Output& out, std::string_view text)
+{
+    out.Add('"');
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        const std::size_t length = Utf8SequenceLength(text, at);
+        if (length == 0) {
+            out.Add("\xEF\xBF\xBD"); // U+FFFD for a byte that is not UTF-8
+            ++at;
+        } else if (byte == '"' || byte == '\\') {
+            out.Add('\\');
+            out.Add(static_cast<char>(byte));
+            ++at;
+        } else if (byte < 0x20) {
+            out.Add("\\u00");
+            out.Hex(byte);
+            ++at;
+        } else {
+            out.Add(text.substr(at, length));
+            at += length;
+        }
+    }
+    out.Add('"');
+}
+
+void Base64(Output& out, std::string_view bytes)
+{
+    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        const std::size_t left = bytes.size() - at;
+        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
+        if (left > 1)
+            group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+        if (left > 2)
+            group |= static_cast<unsigned char>(bytes[at + 2]);
+        out.Add(kAlphabet[(group >> 18) & 63]);
+        out.Add(kAlphabet[(group >> 12) & 63]);
+        out.Add(left > 1 ? kAlphabet[(group >> 6) & 63] : '=');
+        out.Add(left > 2 ? kAlphabet[group & 63] : '=');
+    }
+}
+
+// One JSON object's members, with the commas between them.
+struct JsonObject {
+    Output& out;
+    bool first = true;
+
+    void Key(std::string_view key)
+    {
+        out.Add(first ? "{\"" : ", \"");
+        first = false;
+        out.Add(key);
+        out.Add("\": ");
+    }
+    // "key": "text", and "keyBase64": "..." beside it when the text is not UTF-8.
+    void Text(std::string_view key, std::string_view text)
+    {
+        Key(key);
+        JsonString(out, text);
+        if (IsUtf8(text))
+            return;
+        Key(std::string(key) + "Base64");
+        out.Add('"');
+        Base64(out, text);
+        out.Add('"');
+    }
+    void Number(std::string_view key, std::int64_t value)
+    {
+        Key(key);
+        out.Number(value);
+    }
+    void End() { out.Add('}'); }
+};
+
+// ---- todo.txt ----
+
+// The bytes a todo.txt word cannot hold as they are.
+bool NeedsPercent(unsigned char byte)
+{
+    return byte <= 0x20 || byte == 0x7F || byte == '%';
+}
+
+void PercentWord(Output& out, std::string_view text)
+{
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (NeedsPercent(byte)) {
+            out.Add('%');
+            out.Hex(byte);
+        } else {
+            out.Add(c);
+        }
+    }
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether `text` opens with `word` of `length` bytes that stands alone (the text ends or a
+// space follows).
+bool OpensWithWord(std::string_view text, std::size_t length)
+{
+    return text.size() == length || (text.size() > length && text[length] == ' ');
+}
+
+bool OpensWithDate(std::string_view text)
+{
+    constexpr std::string_view kShape = "dddd-dd-dd";
+    if (text.size() < kShape.size())
+        return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        if (kShape[i] == 'd' ? !IsDigit(text[i]) : text[i] != kShape[i])
+            return false;
+    }
+    return OpensWithWord(text, kShape.size());
+}
+
+// Whether a reader would take the start of `text` for a mark: a date wherever the text stands
+// (after "x " it reads as the completion date, after a priority as the creation date), and at
+// the start of the line also "x" (completed) and "(A)" (a priority).
+bool ReadsAsMark(std::string_view text, bool startsLine)
+{
+    if (OpensWithDate(text))
+        return true;
+    if (!startsLine)
+        return false;
+    if (!text.empty() && text[0] == 'x' && OpensWithWord(text, 1))
+        return true;
+    return text.size() >= 3 && text[0] == '(' && text[1] >= 'A' && text[1] <= 'Z' && text[2] == ')' &&
+           OpensWithWord(text, 3);
+}
+
+// "A" for "5" down to "E" for "1"; 0 for any other priority text, which todo.txt cannot hold.
+char PriorityLetter(std::string_view priority)
+{
+    if (priority.size() != 1 || priority[0] < '1' || priority[0] > '5')
+        return 0;
+    return static_cast<char>('A' + ('5' - priority[0]));
+}
+
+void TodoTxtLine(Output& out, const Task& task)
+{
+    const bool completed = task.completed == 1;
+    const char letter = PriorityLetter(task.priority);
+    bool startsLine = true;
+    if (completed) {
+        out.Add("x ");
+        startsLine = false;
+    } else if (letter != 0) {
+        out.Add('(');
+        out.Add(letter);
+        out.Add(") ");
+        startsLine = false;
+    }
+    std::string_view text = task.text;
+    if (ReadsAsMark(text, startsLine)) {
+        out.Add('%');
+        out.Hex(static_cast<unsigned char>(text[0]));
+        text.remove_prefix(1);
+    }
+    out.Add(text);
+    const auto tag = [&](std::string_view prefix, std::string_view value) {
+        if (value.empty())
+            return;
+        out.Add(' ');
+        out.Add(prefix);
+        PercentWord(out, value);
+    };
+    tag("+", task.category);
+    tag("note:", task.notes);
+    tag("file:", task.externalFile);
+    if (completed && letter != 0)
+        tag("pri:", std::string_view(&letter, 1));
+}
+
+} // namespace
+
+bool ExportDocument(const RuruDocument& doc, ExportFormat format, const std::string& filter,
+                    const ChunkWrite& write)
+{
+    Output out{write};
+    const bool all = filter == kAllCategories;
+    const auto shown = [&](const Task& task) { return all || task.category == filter; };
+    switch (format) {
+    case ExportFormat::Csv:
+        CsvRecord(out, {"Task", "Category", "Priority", "Notes", "Completed", "External File"});
+        out.EndRecord("\r\n");
+        for (const Task& task : doc.tasks.Items()) {
+            if (!shown(task))
+                continue;
+            CsvRecord(out, {task.text, task.category, task.priority, task.notes,
+                            CompletedText(task.completed), task.externalFile});
+            if (!out.EndRecord("\r\n"))
+                return false;
+        }
+        break;
+    case ExportFormat::Json: {
+        JsonObject project{out};
+        project.Text("name", doc.projectName);
+        out.Add(",\n \"categories\": [");
+        bool first = true;
+        for (const Category& category : doc.categories.items) {
+            out.Add(first ? "\n  " : ",\n  ");
+            first = false;
+            JsonObject entry{out};
+            entry.Text("name", category.name);
+            entry.End();
+        }
+        out.Add("],\n \"tasks\": [");
+        first = true;
+        for (const Task& task : doc.tasks.Items()) {
+            if (!shown(task))
+                continue;
+            out.Add(first ? "\n  " : ",\n  ");
+            first = false;
+            JsonObject entry{out};
+            entry.Text("text", task.text);
+            entry.Text("category", task.category);
+            entry.Text("priority", task.priority);
+            entry.Text("notes", task.notes);
+            entry.Number("completed", task.completed);
+            entry.Text("externalFile", task.externalFile);
+            entry.Number("index", task.index);
+            entry.End();
+            if (!out.EndRecord(""))
+                return false;
+        }
+        out.Add("]}");
+        out.EndRecord("\n");
+        break;
+    }
+    case ExportFormat::TodoTxt:
+        for (const Task& task : doc.tasks.Items()) {
+            if (!shown(task))
+                continue;
+            TodoTxtLine(out, task);
+            if (!out.EndRecord("\n"))
+                return false;
+        }
+        break;
+    }
+    return out.Flush();
+}
+
+} // namespace ruru

@@ -1,0 +1,117 @@
+// Each option is one row pairing a check box with its field, so the boxes are filled and read
+// back by the same table and no field can be shown from one box and stored from another.
+#include "dialogs/options_dialog.h"
+
+#include "app/program_settings.h"
+#include "dialogs/dialog_window.h"
+
+#include <array>
+#include <string_view>
+
+namespace ruru {
+
+namespace {
+
+using dialogs::ControlSpec;
+using dialogs::DialogStep;
+
+constexpr int kWindow = 5;
+constexpr int kOkButton = 11;
+constexpr int kCancelButton = 12;
+constexpr int kTabPanel = 13;
+constexpr int kAssignNowButton = 17;
+constexpr int kGeneralPage = 0;
+constexpr int kViewersPage = 1;
+constexpr platform::Size kInner{400, 300};
+
+constexpr std::array<std::string_view, 2> kPages{"General", "Internal Viewers"};
+
+// A control on one of the panel's pages, its rectangle relative to the page.
+constexpr ControlSpec OnPage(int page, ControlSpec spec)
+{
+    spec.panel = kTabPanel;
+    spec.page = page;
+    return spec;
+}
+
+using enum dialogs::ControlType;
+
+// Created in number order: the buttons, the panel, then each page's controls.
+constexpr std::array<ControlSpec, 13> kControls{{
+    {kOkButton, Button, {200, 270, 90, 20}, "Ok"},
+    {kCancelButton, Button, {300, 270, 90, 20}, "Cancel"},
+    {kTabPanel, TabPanel, {0, 5, kInner.width, kInner.height - 45}, {}, -1, -1, 0, kPages},
+    OnPage(kGeneralPage, {14, CheckBox, {10, 10, 190, 20}, "Autosort Task List"}),
+    OnPage(kGeneralPage, {15, CheckBox, {10, 30, 190, 20}, "Autosort Category List"}),
+    OnPage(kGeneralPage, {16, CheckBox, {10, 50, 190, 20}, "Associate .vlr with Velorin Ruru"}),
+    OnPage(kGeneralPage, {kAssignNowButton, Button, {200, 50, 100, 20}, "Assign Now"}),
+    OnPage(kViewersPage,
+           {18, CheckBox, {10, 10, 390, 20}, "Use internal viewer for images (bmp,ico,png,jpg,tiff,tga)"}),
+    OnPage(kViewersPage, {19, CheckBox, {10, 50, 390, 20}, "Use internal viewer for video (avi, mpg)"}),
+    OnPage(kViewersPage, {20, CheckBox, {10, 90, 390, 20}, "Use internal player for audio (wav, ogg)"}),
+    OnPage(kViewersPage, {21, CheckBox, {20, 30, 380, 20}, "Always show image window ( window on top )"}),
+    OnPage(kViewersPage, {22, CheckBox, {20, 70, 380, 20}, "Always show video window ( window on top )"}),
+}};
+
+struct OptionBox {
+    int control;
+    std::int8_t Settings::*field;
+};
+
+// The Autosort boxes (14, 15) belong to no field: they open unchecked and are never read.
+constexpr std::array<OptionBox, 6> kOptionBoxes{{
+    {16, &Settings::associateOnStartup},
+    {18, &Settings::useInternalImageViewer},
+    {19, &Settings::useInternalVideoViewer},
+    {20, &Settings::useInternalSoundPlayer},
+    {21, &Settings::imageOnTop},
+    {22, &Settings::videoOnTop},
+}};
+
+void ShowOptions(AppContext& ctx)
+{
+    for (const OptionBox& box : kOptionBoxes)
+        platform::SetChecked(ctx.gui, kWindow, box.control, ctx.settings.*box.field == 1);
+}
+
+void StoreOptions(AppContext& ctx)
+{
+    for (const OptionBox& box : kOptionBoxes)
+        ctx.settings.*box.field = platform::IsChecked(ctx.gui, kWindow, box.control) ? 1 : 0;
+    WriteProgramSettings(ctx);
+}
+
+DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+{
+    if (event.kind == platform::EventKind::CloseRequest)
+        return DialogStep::End;
+    if (event.kind != platform::EventKind::Control)
+        return DialogStep::Continue;
+    switch (event.item) {
+    case kOkButton:
+        StoreOptions(ctx);
+        return DialogStep::End;
+    case kCancelButton:
+        return DialogStep::End;
+    case kAssignNowButton:
+        AssociateFileType(ctx);
+        break;
+    default:
+        break;
+    }
+    return DialogStep::Continue;
+}
+
+} // namespace
+
+void ShowOptionsDialog(AppContext& ctx)
+{
+    if (!dialogs::OpenDialog(ctx.gui, {kWindow, "Options", kInner}, kControls))
+        return;
+    ShowOptions(ctx);
+    dialogs::RunDialog(ctx.gui, kWindow,
+                       {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); }, {}});
+    platform::CloseWindow(ctx.gui, kWindow);
+}
+
+} // namespace ruru

@@ -1,0 +1,252 @@
+// Two steps: the walk finds the files that are not listed yet, then the tasks are made in one
+// go. Knowing their number first, the list grows once, into memory asked for in large pages,
+// instead of doubling its way up through tens of thousands of fresh pages -- which costs more
+// than the walk on a virtual machine. The duplicate test is a hash index of task positions,
+// built once per import instead of a scan of the list per file.
+#include "storage/folder_import.h"
+
+#include "storage/large_pages.h"
+#include "storage/task_key_index.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace ruru {
+
+namespace {
+
+// Heap bytes of a string of this length: none while it fits inside the string itself.
+std::size_t StringBytes(std::size_t length)
+{
+    constexpr std::size_t kInline = 15;
+    constexpr std::size_t kChunkOverhead = 8 + 15;
+    return length <= kInline ? 0 : (length + 1 + kChunkOverhead) & ~std::size_t{15};
+}
+
+// The files the walk found unlisted, in walk order: each name behind its length in one buffer
+// that grows in large pages, and the folder of each run of files met in the same folder.
+class PendingFiles {
+public:
+    struct Folder {
+        std::string path;
+        std::string category;
+        std::size_t files = 0;
+    };
+
+    void StartFolder(const std::string& path, std::string category)
+    {
+        folders.push_back({path, std::move(category), 0});
+    }
+    // To the last folder started. A name from readdir has at most 255 bytes.
+    void Add(std::string_view name)
+    {
+        const auto length = static_cast<std::uint16_t>(name.size());
+        const char prefix[kLengthBytes] = {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+        names.Append(std::string_view(prefix, kLengthBytes));
+        names.Append(name);
+        ++folders.back().files;
+        ++count;
+    }
+    std::size_t Count() const { return count; }
+    bool InLastFolder(const std::string& path) const
+    {
+        return !folders.empty() && folders.back().path == path;
+    }
+    const Folder& LastFolder() const { return folders.back(); }
+
+    // visit(const Folder&, std::string_view name) for every file, in the order added.
+    template <typename Visit> void ForEach(Visit&& visit) const
+    {
+        const std::string_view all = names.View();
+        std::size_t at = 0;
+        for (const Folder& folder : folders) {
+            for (std::size_t file = 0; file < folder.files; ++file) {
+                const auto low = static_cast<unsigned char>(all[at]);
+                const auto high = static_cast<unsigned char>(all[at + 1]);
+                const std::size_t length = low | (std::size_t{high} << 8);
+                visit(folder, all.substr(at + kLengthBytes, length));
+                at += kLengthBytes + length;
+            }
+        }
+    }
+
+    std::size_t stringBytes = 0; // heap bytes the new tasks' strings will take
+
+private:
+    static constexpr std::size_t kLengthBytes = 2;
+    LargePageBuffer names;
+    std::vector<Folder> folders; // one per run of files met in the same folder
+    std::size_t count = 0;
+};
+
+class Importer {
+public:
+    Importer(RuruDocument& document, std::string importRoot, const FolderImportChoices& importChoices,
+             const FolderImportHooks& importHooks)
+        : doc(document), root(std::move(importRoot)), choices(importChoices), hooks(importHooks),
+          listed(doc.tasks.Items())
+    {
+        for (const Category& category : doc.categories.items)
+            categoryNames.insert(category.name);
+        // Only tasks in a category this import can give are ever compared with.
+        const auto& tasks = doc.tasks.Items();
+        std::size_t candidates = 0;
+        for (const Task& task : tasks)
+            candidates += CouldMatch(task.category) ? 1 : 0;
+        listed.Reserve(candidates);
+        for (std::uint32_t position = 0; position < tasks.size(); ++position) {
+            const Task& task = tasks[position];
+            if (CouldMatch(task.category))
+                listed.Insert(position, KeyHash(TextHash(task.text), CategoryHash(task.category)));
+        }
+    }
+
+    void AddCategoryOnce(const std::string& name)
+    {
+        if (!categoryNames.insert(name).second)
+            return;
+        doc.categories.Last();
+        doc.categories.Add().name = name;
+        ++report.categoriesAdded;
+        if (hooks.categoryAdded)
+            hooks.categoryAdded(name);
+    }
+
+    void Walk()
+    {
+        FolderWalkHandlers handlers;
+        handlers.file = [this](const std::string& folder, std::string_view name) { Found(folder, name); };
+        handlers.folder = [this](const std::string& path) {
+            AddCategoryOnce(RelativeFolderName(root, path));
+        };
+        handlers.skipped = hooks.skipped;
+        handlers.progress = hooks.progress;
+        handlers.progressInterval = hooks.progressInterval;
+        report.walk = WalkFolder(root, choices.includeSubfolders, handlers);
+    }
+
+    void MakeTasks()
+    {
+        if (pending.Count() == 0)
+            return;
+        TaskList& tasks = doc.tasks;
+        const std::size_t total = tasks.Count() + pending.Count();
+        const LargePageHeap heap(total * (sizeof(Task) + sizeof(std::int32_t) + sizeof(std::int8_t)) +
+                                 pending.stringBytes +
+                                 TaskKeyIndex::BytesFor(listed.Count() + pending.Count()));
+        const HeapOnlyBlocks fromHeap;
+        tasks.Reserve(total);
+        listed.Reserve(listed.Count() + pending.Count());
+        const PendingFiles::Folder* folder = nullptr;
+        std::uint64_t categoryHash = 0;
+        pending.ForEach([&](const PendingFiles::Folder& in, std::string_view name) {
+            if (&in != folder) {
+                folder = &in;
+                categoryHash = CategoryHash(in.category);
+            }
+            const auto position = static_cast<std::uint32_t>(tasks.Count());
+            const bool added = tasks.AppendWith([&](Task& task) {
+                // Only a file this import already added can match here: a name the file system
+                // listed twice while the folder changed under the walk.
+                if (!listed.InsertUnique(position, name, in.category, KeyHash(TextHash(name), categoryHash)))
+                    return false;
+                task.text = name;
+                task.category = in.category;
+                task.priority = choices.priority;
+                task.completed = choices.markCompleted ? 1 : 0;
+                task.externalFile.reserve(in.path.size() + name.size());
+                task.externalFile.append(in.path).append(name);
+                return true;
+            });
+            ++(added ? report.tasksAdded : report.alreadyListed);
+        });
+    }
+
+    FolderImportReport report;
+
+private:
+    bool CouldMatch(const std::string& category) const
+    {
+        if (choices.includeSubfolders)
+            return category.starts_with('/');
+        return category == choices.category;
+    }
+
+    void Found(const std::string& folder, std::string_view name)
+    {
+        // The category of one folder's files is worked out once, not per file.
+        if (!pending.InLastFolder(folder)) {
+            std::string category =
+                choices.includeSubfolders ? RelativeFolderName(root, folder) : choices.category;
+            folderCategoryHash = CategoryHash(category);
+            pending.StartFolder(folder, std::move(category));
+        }
+        const std::string& category = pending.LastFolder().category;
+        if (listed.Contains(name, category, KeyHash(TextHash(name), folderCategoryHash))) {
+            ++report.alreadyListed;
+            return;
+        }
+        pending.Add(name);
+        pending.stringBytes += StringBytes(name.size()) + StringBytes(category.size()) +
+                               StringBytes(folder.size() + name.size()) +
+                               StringBytes(choices.priority.size());
+    }
+
+    RuruDocument& doc;
+    std::string root;
+    const FolderImportChoices& choices;
+    const FolderImportHooks& hooks;
+    TaskKeyIndex listed;
+    std::unordered_set<std::string> categoryNames;
+    PendingFiles pending;
+    std::uint64_t folderCategoryHash = 0;
+};
+
+} // namespace
+
+std::string RelativeFolderName(std::string_view root, std::string_view folder)
+{
+    if (root.empty() || folder.size() < root.size())
+        return std::string(folder);
+    return std::string(folder.substr(root.size() - 1));
+}
+
+FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
+                                const FolderImportHooks& hooks)
+{
+    if (!root.empty() && root.back() != '/')
+        root.push_back('/');
+    Importer importer(doc, root, choices, hooks);
+    if (choices.includeSubfolders)
+        importer.AddCategoryOnce(kImportRootCategory);
+    if (!root.empty()) {
+        importer.Walk();
+        importer.MakeTasks();
+    }
+    doc.tasks.Traversed();
+    doc.categories.Traversed();
+    doc.modified = 1;
+    return importer.report;
+}
+
+std::string UnimportedFilesText(const FolderWalkCounts& counts)
+{
+    const auto counted = [](std::size_t count, const char* one, const char* many) {
+        return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::string what;
+    if (counts.lineBreakFiles > 0)
+        what = counted(counts.lineBreakFiles, "file", "files");
+    if (counts.lineBreakFolders > 0)
+        what += (what.empty() ? "" : " and ") + counted(counts.lineBreakFolders, "folder", "folders");
+    if (what.empty())
+        return what;
+    const bool one = counts.lineBreakFiles + counts.lineBreakFolders == 1;
+    return what + " could not be imported:\n\ra name in " + (one ? "its path" : "their paths") +
+           " holds a line break, which a to-do file cannot store.";
+}
+
+} // namespace ruru

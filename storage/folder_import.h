@@ -1,0 +1,70 @@
+// Import Folder's rule apart from any window: every file of a folder tree becomes a task with
+// the file attached, each subfolder a category named by its path below the imported folder.
+// The Import Folder dialog and `ruru import` both call ImportFolder, so a list imported either
+// way is the same list.
+#pragma once
+
+#include "model/document.h"
+#include "storage/folder_walk.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ruru {
+
+inline constexpr const char* kImportRootCategory = "/"; // category of the imported folder's own files
+
+struct FolderImportChoices {
+    bool includeSubfolders = true; // walk the whole tree; categories come from folder paths
+    bool markCompleted = false;    // new tasks get completed 1, else 0
+    std::string category{};        // the new tasks' category without includeSubfolders
+    std::string priority = "1";
+};
+
+struct FolderImportReport {
+    std::size_t tasksAdded = 0;
+    std::size_t alreadyListed = 0; // files passed over: a task with the same text and category exists
+    std::size_t categoriesAdded = 0;
+    FolderWalkCounts walk; // what the walk met and passed over (line breaks, loops, unreadable)
+};
+
+// Every hook may be empty.
+struct FolderImportHooks {
+    // A category was appended to doc.categories (the GUI appends it to its category box).
+    std::function<void(const std::string& name)> categoryAdded;
+    // Passed to the walk: files met so far, about every progressInterval of a long walk.
+    std::function<void(std::size_t files)> progress;
+    std::chrono::milliseconds progressInterval{100};
+    // Passed to the walk: each entry passed over, with its full path.
+    std::function<void(WalkSkip why, const std::string& path)> skipped;
+};
+
+// The category of the files of `folder`, a folder at or below `root` (both ending with '/'):
+// `folder` without the part of `root` before root's final '/'. The root itself gives "/",
+// root + "Letters/2004/" gives "/Letters/2004/".
+std::string RelativeFolderName(std::string_view root, std::string_view folder);
+
+// Imports the tree at `root` (a trailing '/' is added when missing) into `doc`:
+// 1. With includeSubfolders, the category "/" is appended unless one has that name, whether
+//    or not the folder can be read.
+// 2. Unless root is empty, the folder is walked (WalkFolder, recursive with includeSubfolders).
+//    Each subfolder's relative name is appended as a category, unless one has that name,
+//    before its files. Each file becomes a task appended at the end of doc.tasks: text = the
+//    file's name, category = the relative name of its folder (includeSubfolders) or
+//    choices.category, priority and completed from the choices, externalFile = the folder's
+//    path + the name, notes empty, index 0. A file is passed over when a task with the same
+//    text and category exists, including tasks added earlier in this import.
+// 3. doc.modified is set to 1, whether or not anything was added.
+// Files whose path holds a CR or LF byte are passed over and counted in report.walk: the
+// to-do file cannot store them. Afterwards both cursors are on the last element.
+FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
+                                const FolderImportHooks& hooks = {});
+
+// The message about files the import passed over because a name in their path breaks the
+// line (lines joined by "\n\r", as the program's messages are); empty when there were none.
+// The Import Folder dialog shows it, `ruru import` prints it.
+std::string UnimportedFilesText(const FolderWalkCounts& counts);
+
+} // namespace ruru

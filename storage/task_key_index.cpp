@@ -1,0 +1,117 @@
+// Linear probing in a power-of-two table kept at most half full: probe runs stay short, and
+// growing re-slots by the stored hash bits without reading a single task.
+#include "storage/task_key_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+
+namespace ruru {
+
+namespace {
+
+constexpr std::size_t kMinimumSlots = 1024;
+
+std::size_t SlotsFor(std::size_t count)
+{
+    return std::bit_ceil(std::max(kMinimumSlots, count * 2));
+}
+
+} // namespace
+
+std::uint64_t TextHash(std::string_view text)
+{
+    return std::hash<std::string_view>{}(text);
+}
+
+std::uint64_t CategoryHash(std::string_view category)
+{
+    return std::hash<std::string_view>{}(category);
+}
+
+std::uint64_t KeyHash(std::uint64_t textHash, std::uint64_t categoryHash)
+{
+    const std::uint64_t mixed =
+        textHash ^ (categoryHash + 0x9e3779b97f4a7c15ULL + (textHash << 6) + (textHash >> 2));
+    // Fold the high half in: slots are chosen by the low bits alone.
+    return mixed ^ (mixed >> 32);
+}
+
+TaskKeyIndex::TaskKeyIndex(const std::vector<Task>& taskList) : tasks(taskList), slots(kMinimumSlots) {}
+
+bool TaskKeyIndex::Contains(std::string_view text, std::string_view category, std::uint64_t keyHash) const
+{
+    const auto tag = static_cast<std::uint32_t>(keyHash);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots[at];
+        if (slot.position == 0)
+            return false;
+        if (slot.tag != tag)
+            continue;
+        const Task& task = tasks[slot.position - 1];
+        if (task.text == text && task.category == category)
+            return true;
+    }
+}
+
+void TaskKeyIndex::Insert(std::uint32_t position, std::uint64_t keyHash)
+{
+    if ((used + 1) * 2 > slots.size())
+        Grow(slots.size() * 2);
+    const auto tag = static_cast<std::uint32_t>(keyHash);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = tag & mask;
+    while (slots[at].position != 0)
+        at = (at + 1) & mask;
+    slots[at] = Slot{tag, position + 1};
+    ++used;
+}
+
+bool TaskKeyIndex::InsertUnique(std::uint32_t position, std::string_view text, std::string_view category,
+                                std::uint64_t keyHash)
+{
+    if ((used + 1) * 2 > slots.size())
+        Grow(slots.size() * 2);
+    const auto tag = static_cast<std::uint32_t>(keyHash);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = tag & mask;
+    for (; slots[at].position != 0; at = (at + 1) & mask) {
+        if (slots[at].tag != tag)
+            continue;
+        const Task& task = tasks[slots[at].position - 1];
+        if (task.text == text && task.category == category)
+            return false;
+    }
+    slots[at] = Slot{tag, position + 1};
+    ++used;
+    return true;
+}
+
+void TaskKeyIndex::Reserve(std::size_t count)
+{
+    if (SlotsFor(count) > slots.size())
+        Grow(SlotsFor(count));
+}
+
+std::size_t TaskKeyIndex::BytesFor(std::size_t count)
+{
+    return SlotsFor(count) * sizeof(Slot);
+}
+
+void TaskKeyIndex::Grow(std::size_t capacity)
+{
+    std::vector<Slot> old(capacity);
+    old.swap(slots);
+    const std::size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.position == 0)
+            continue;
+        std::size_t at = slot.tag & mask;
+        while (slots[at].position != 0)
+            at = (at + 1) & mask;
+        slots[at] = slot;
+    }
+}
+
+} // namespace ruru
