@@ -135,15 +135,8 @@ void ApplyMainLayout(AppContext& ctx)
     auto& gui = ctx.gui;
     if (!platform::IsWindowOpen(gui, kMainWindow))
         return;
-    platform::Size inner = platform::InnerSize(gui, kMainWindow);
-    if (inner.width < kMinimumInnerWidth) {
-        inner.width = kMinimumInnerWidth;
-        platform::SetInnerSize(gui, kMainWindow, inner);
-    }
-    if (inner.height < kMinimumInnerHeight) {
-        inner.height = kMinimumInnerHeight;
-        platform::SetInnerSize(gui, kMainWindow, inner);
-    }
+    const platform::Size inner = platform::HoldMinimumInnerSize(
+        gui, kMainWindow, platform::InnerSize(gui, kMainWindow), {kMinimumInnerWidth, kMinimumInnerHeight});
     const platform::Rect wanted{0, kListTop, inner.width, inner.height - kListHeightReserve};
     const platform::Rect now = platform::ControlRect(gui, kMainWindow, kTaskList);
     if (now.x != wanted.x || now.y != wanted.y || now.width != wanted.width || now.height != wanted.height)

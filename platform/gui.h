@@ -100,6 +100,9 @@ bool IsTopmost(const Gui& gui, int window);
 void ActivateWindow(Gui& gui, int window); // raises it and gives it the keyboard
 Size InnerSize(const Gui& gui, int window);
 void SetInnerSize(Gui& gui, int window, Size inner);
+// Raises the sides of `inner` (the window's inner size as read) that are below `minimum`, the
+// width first and then the height, resizing the window after each; returns the size held.
+Size HoldMinimumInnerSize(Gui& gui, int window, Size inner, Size minimum);
 Point OuterPosition(const Gui& gui, int window);
 void MoveWindow(Gui& gui, int window, Point outerTopLeft);
 int ActiveWindow(const Gui& gui); // -1: none of the program's windows is active

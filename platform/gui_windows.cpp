@@ -156,6 +156,19 @@ void SetInnerSize(Gui& gui, int window, Size inner)
         ApplySize(*record, inner);
 }
 
+Size HoldMinimumInnerSize(Gui& gui, int window, Size inner, Size minimum)
+{
+    if (inner.width < minimum.width) {
+        inner.width = minimum.width;
+        SetInnerSize(gui, window, inner);
+    }
+    if (inner.height < minimum.height) {
+        inner.height = minimum.height;
+        SetInnerSize(gui, window, inner);
+    }
+    return inner;
+}
+
 Point OuterPosition(const Gui& gui, int window)
 {
     const WindowRecord* record = FindWindow(gui, window);

@@ -68,15 +68,8 @@ void HandleImageViewerEvent(AppContext& ctx, const platform::Event& event)
     platform::Size& layout = ctx.viewers.imageLayout;
     const platform::Size inner = platform::InnerSize(gui, kImageViewerWindow);
     if (inner.width != layout.width || inner.height != layout.height) {
-        layout = inner;
-        if (layout.width < kImageMinimumSide) {
-            layout.width = kImageMinimumSide;
-            platform::SetInnerSize(gui, kImageViewerWindow, layout);
-        }
-        if (layout.height < kImageMinimumSide) {
-            layout.height = kImageMinimumSide;
-            platform::SetInnerSize(gui, kImageViewerWindow, layout);
-        }
+        layout = platform::HoldMinimumInnerSize(gui, kImageViewerWindow, inner,
+                                                {kImageMinimumSide, kImageMinimumSide});
         const platform::Size fitted = platform::InnerSize(gui, kImageViewerWindow);
         platform::ResizeControl(gui, kImageViewerWindow, kImageScrollArea,
                                 {0, 0, fitted.width, fitted.height});

@@ -22,8 +22,6 @@
 namespace {
 
 using namespace ruru;
-namespace ps = platform::testing;
-
 int argc = 1;
 char programName[] = "viewer_bench";
 char* argv[] = {programName, nullptr};
@@ -36,7 +34,7 @@ struct ViewerRun {
         ctx.settings.useInternalVideoViewer = 1;
     }
     platform::GuiHandle gui = platform::CreateGui(argc, argv);
-    ps::GuiScript script{*gui};
+    platform::testing::GuiScript script{*gui};
     AppContext ctx{*gui, script.requesters(), script.launcher()};
 };
 

@@ -53,7 +53,9 @@ struct Movie {
     // Qt reported the end of the media during this run of playing. Qt's own media status is
     // not used for this: it still reads "end of media" for a while after the next play starts.
     bool endReached = false;
-    QElapsedTimer sinceStart; // since the last play, resume or seek
+    // The status stopped the movie at its last frame before Qt reported the end; that report
+    // is still to come and belongs to the run that ended.
+    bool endReportDue = false;
     int framesShown = 0;
     // Timestamps of the first frames seen while probing (microseconds; -1 unknown).
     qint64 firstStart = -1;
@@ -152,29 +154,25 @@ void ProbeFrames(Movie& movie, int timeoutMs)
 }
 
 // The status can see the last frame before Qt has reported the end of the media, so that
-// report may come only after the next play, seek or resume has started, far from the end.
-// Qt stops its player for it; a stale report is undone instead of ending the new run.
+// report may come only after the next play has started, far from the end. Qt stops its
+// player for it; such a late report is undone instead of ending the new run.
 void OnMediaStatus(Movie& movie, QMediaPlayer::MediaStatus status)
 {
-    if (status != QMediaPlayer::EndOfMedia || movie.state != PlayState::Playing)
+    if (status != QMediaPlayer::EndOfMedia)
         return;
-    constexpr qint64 kStaleWindowMs = 1000;
+    const bool late = movie.endReportDue;
+    movie.endReportDue = false;
+    if (movie.state != PlayState::Playing)
+        return;
+    constexpr qint64 kNearEndMs = 1000;
     const qint64 position = movie.player->position();
-    const bool stale = movie.sinceStart.isValid() && movie.sinceStart.elapsed() < kStaleWindowMs &&
-                       movie.player->duration() - position > kStaleWindowMs;
-    if (!stale) {
+    if (!late || movie.player->duration() - position <= kNearEndMs) {
         movie.endReached = true;
         return;
     }
     movie.player->play(); // from the start, as Qt plays a movie at its end
     if (position > 0)
         movie.player->setPosition(position);
-}
-
-void Started(Movie& movie)
-{
-    movie.endReached = false;
-    movie.sinceStart.start();
 }
 
 void FindFrameRate(Movie& movie)
@@ -300,7 +298,7 @@ void PlayMovie(Movie& movie, QWidget* host)
     }
     view->setGeometry(movie.placed ? movie.placement : host->rect());
     view->show();
-    Started(movie);
+    movie.endReached = false;
     movie.player->setPosition(0);
     movie.framesShown = 0;
     movie.state = PlayState::Playing;
@@ -319,7 +317,7 @@ void ResumeMovie(Movie& movie)
 {
     if (movie.state != PlayState::Paused)
         return;
-    Started(movie);
+    movie.endReached = false;
     movie.player->play();
     movie.state = PlayState::Playing;
 }
@@ -338,7 +336,7 @@ void SeekMovie(Movie& movie, int frame)
         StopMovie(movie);
         return;
     }
-    Started(movie);
+    movie.endReached = false;
     movie.player->setPosition(FrameToMs(movie, std::clamp(frame, 0, movie.length)));
 }
 
@@ -354,6 +352,7 @@ int MovieStatus(Movie& movie)
     }
     const int frame = MsToFrame(movie, movie.player->position());
     if (frame >= movie.length || movie.endReached) {
+        movie.endReportDue = !movie.endReached;
         StopMovie(movie);
         return 0;
     }

@@ -2,6 +2,7 @@
 // played into an offscreen widget. Waits poll the status with a deadline; no assertion
 // depends on how fast the machine is beyond "a few hundred milliseconds".
 #include "platform/media/movie.h"
+#include "tests/media/complete_unwind.h"
 #include "tests/media/event_pump.h"
 
 #include <QApplication>
@@ -12,16 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// GStreamer and PulseAudio keep allocations for the life of the process; the suppressions
-// recognise them by library name, which the fast unwinder (no frame pointers in system
-// libraries) cannot see, so allocation stacks are taken the slow, complete way.
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-#endif
 
 namespace ruru {
 namespace {

@@ -2,18 +2,10 @@
 // does not exist plays nothing.
 #include "platform/gui.h"
 #include "platform/movie_window.h"
+#include "tests/media/complete_unwind.h"
 #include "tests/media/event_pump.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// GStreamer keeps allocations for the life of the process; the leak suppressions recognise
-// them by library name, which only the slow, complete unwinder can see.
-extern "C" const char* __asan_default_options()
-{
-    return "fast_unwind_on_malloc=0";
-}
-#endif
 
 namespace ruru::platform {
 namespace {
