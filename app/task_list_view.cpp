@@ -27,8 +27,6 @@ platform::ListRow ToListRow(const Task& task)
 platform::ListRows PackRows(const std::vector<Task>& tasks, const std::string* category)
 {
     platform::ListRows rows;
-    if (category == nullptr)
-        rows.ends.reserve(tasks.size() * kRowColumns);
     for (const Task& task : tasks) {
         if (category != nullptr && task.category != *category)
             continue;
@@ -67,6 +65,8 @@ void RefreshTaskList(AppContext& ctx, int mode)
         if (row != -1 && task != nullptr)
             platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
     } else if (mode == kRefreshAllRows) {
+        // The old rows go first, so old and new never take memory at the same time.
+        platform::ClearListRows(gui, kMainWindow, kTaskList);
         platform::ListRows rows;
         auto& tasks = ctx.doc.tasks;
         if (!tasks.Empty()) {
@@ -144,7 +144,7 @@ void ShowDocument(AppContext& ctx)
 {
     auto& gui = ctx.gui;
     FillCategoryBox(ctx);
-
+    platform::ClearListRows(gui, kMainWindow, kTaskList);
     platform::SetListRows(gui, kMainWindow, kTaskList, PackRows(ctx.doc.tasks.Items(), nullptr));
 }
 
