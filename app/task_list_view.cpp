@@ -23,19 +23,15 @@ platform::ListRow ToListRow(const Task& task)
     return row;
 }
 
-// The same cells as TaskRow, packed without a string per cell. A null filter keeps every task.
+// The rows of the tasks, packed without a string per cell. A null filter keeps every task.
 platform::ListRows PackRows(const std::vector<Task>& tasks, const std::string* category)
 {
     platform::ListRows rows;
     for (const Task& task : tasks) {
         if (category != nullptr && task.category != *category)
             continue;
-        rows.AddCell(task.text);
-        rows.AddCell(task.category);
-        rows.AddCell(task.priority);
-        rows.AddCell(task.notes);
-        rows.AddCell(CompletedText(task.completed));
-        rows.AddCell(task.externalFile);
+        for (const std::string_view cell : TaskRowCells(task))
+            rows.AddCell(cell);
     }
     return rows;
 }

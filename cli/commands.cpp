@@ -1,9 +1,9 @@
 #include "cli/commands.h"
 
+#include "cli/row_output.h"
 #include "model/completion.h"
 #include "model/document.h"
 #include "model/sorting.h"
-#include "model/text_rules.h"
 #include "storage/file_input.h"
 #include "storage/file_names.h"
 #include "storage/todo_file.h"
@@ -58,19 +58,9 @@ int RowsCommand(const CliContext& context, const std::string& file, const std::s
     RuruDocument doc;
     if (!LoadExisting(context, file, doc))
         return kExitFileError;
-    const bool all = category == kAllCategories;
-    std::string line;
-    for (const Task& task : doc.tasks.Items()) {
-        if (!all && task.category != category)
-            continue;
-        const TaskRowTexts row = TaskRow(task);
-        line.clear();
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            if (column > 0)
-                line += '\t';
-            line += row[column];
-        }
-        PrintLine(line);
+    if (!WriteTaskRows(doc.tasks.Items(), category, stdout)) {
+        std::fprintf(stderr, "ruru: cannot write the output\n");
+        return kExitFileError;
     }
     return Finish();
 }

@@ -1,0 +1,44 @@
+// A million rows cost about what reading them did: each cell is copied once, straight from its
+// task into a large buffer that leaves in one write, with no string per row or cell between.
+#include "cli/row_output.h"
+
+#include "model/document.h"
+#include "model/text_rules.h"
+
+namespace ruru {
+
+namespace {
+
+constexpr std::size_t kWriteSize = std::size_t{1} << 20; // bytes gathered before each write
+
+bool Flush(std::string& buffer, std::FILE* out)
+{
+    const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
+    buffer.clear();
+    return written;
+}
+
+} // namespace
+
+bool WriteTaskRows(const std::vector<Task>& tasks, const std::string& category, std::FILE* out)
+{
+    const bool all = category == kAllCategories;
+    std::string buffer;
+    buffer.reserve(kWriteSize * 2);
+    for (const Task& task : tasks) {
+        if (!all && task.category != category)
+            continue;
+        const auto cells = TaskRowCells(task);
+        buffer.append(cells[0]);
+        for (std::size_t column = 1; column < cells.size(); ++column) {
+            buffer.push_back('\t');
+            buffer.append(cells[column]);
+        }
+        buffer.push_back('\n');
+        if (buffer.size() >= kWriteSize && !Flush(buffer, out))
+            return false;
+    }
+    return Flush(buffer, out);
+}
+
+} // namespace ruru
