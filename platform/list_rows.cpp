@@ -63,9 +63,11 @@ std::string_view ListRows::Cell(std::size_t index) const
 
 void ListRows::ReplaceCells(std::size_t first, const std::vector<std::string>& texts)
 {
-    const std::size_t end = std::min(CellCount(), first + texts.size());
+    if (first >= CellCount())
+        return;
+    const std::size_t end = std::min(CellCount(), first + std::min(texts.size(), CellCount() - first));
     PlainBlock rebuilt;
-    for (std::size_t block = first / kCellsPerBlock; first < end; ++block) {
+    for (std::size_t block = first / kCellsPerBlock; block * kCellsPerBlock < end; ++block) {
         const std::size_t blockStart = block * kCellsPerBlock;
         const PlainBlock& old = Plain(block);
         rebuilt.Clear();
@@ -74,7 +76,6 @@ void ListRows::ReplaceCells(std::size_t first, const std::vector<std::string>& t
             rebuilt.Add(index >= first && index < end ? std::string_view(texts[index - first])
                                                       : old.Text(cell));
         }
-        first = blockStart + old.cells.size();
         if (block == blocks.size()) {
             std::swap(tail, rebuilt);
         } else {
