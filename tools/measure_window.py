@@ -153,8 +153,9 @@ def peak_memory(pid):
     raise Failure("no VmHWM for the program")
 
 
-def window_run(screen, build, path, env):
-    """Start until the task count shows, Mark All until "[*] ", scrolling, filter changes."""
+def window_run(screen, build, path, env, verify=None):
+    """Start until the task count shows, Mark All until "[*] ", scrolling, filter changes;
+    then verify(), when given, looks at the program that is still running."""
     figures = {}
     begin = time.perf_counter()
     program = start_program(build, path, env)
@@ -198,6 +199,8 @@ def window_run(screen, build, path, env):
             figures[name] = screen.wait_changed("the filtered count", window.status_fields[1], count) - start
         screen.settle(window.rows, 0.3)
         figures["peak"] = peak_memory(program.pid)
+        if verify is not None:
+            figures["tree"] = verify()
     except Failure as failure:
         shot = os.path.abspath("measure_window-failure.png")
         subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", shot])
@@ -271,7 +274,7 @@ def read_tree():
             table = node.queryTable()
             found["rows"] = table.nRows
             found["columns"] = table.nColumns
-            found["cell"] = table.getAccessibleAt(0, 0).name
+            found["first_row"] = [table.getAccessibleAt(0, column).name for column in range(table.nColumns)]
             found["selected_rows"] = list(table.getSelectedRows())
             return
         if depth < 6:
@@ -301,76 +304,77 @@ def cli_times(build, path):
     return completion, rows
 
 
-def check_tree(build, path, env, tasks):
-    """The tree a screen reader reads: the count in the status bar, the rows, a cell."""
-    program = start_program(build, path, env)
-    try:
-        end = time.perf_counter() + DEADLINE
-        while True:
-            out = subprocess.run([sys.executable, __file__, "--read-tree"], env=env, capture_output=True,
-                                 text=True).stdout
-            tree = json.loads(out or "{}")
-            wanted = "Tasks : %d / %d" % (tasks, tasks)
-            if wanted in tree.get("labels", []):
-                break
-            if time.perf_counter() > end:
-                raise Failure("the accessibility tree never showed " + wanted)
-            time.sleep(0.2)
-    finally:
-        program.kill()
-        program.wait()
-    if tree.get("rows") != tasks or tree.get("columns") != 6 or not tree.get("cell"):
+def check_tree(env, tasks, first_row):
+    """What a screen reader reads once the steps are done: every row (the filter is back on
+    "All"), the first row as `ruru rows` prints it but completed, the count and the mark."""
+    out = subprocess.run([sys.executable, __file__, "--read-tree"], env=env, capture_output=True,
+                         text=True).stdout
+    tree = json.loads(out or "{}")
+    first_row = first_row[:4] + ["Yes"] + first_row[5:]
+    count = "Tasks : %d / %d" % (tasks, tasks)
+    marked = [label for label in tree.get("labels", []) if label.startswith("[*] ")]
+    if (tree.get("rows") != tasks or tree.get("first_row") != first_row or count not in tree["labels"] or
+            not marked or tree.get("selected_rows") != [0]):
         raise Failure("the accessibility tree shows %r" % tree)
     return tree
 
 
-def ratio_line(name, value, base, goal, unit="s"):
+# The window's goals are set for a million tasks; smaller lists are shown for the trend only.
+JUDGED_FROM = 1000000
+
+
+def verdict(met, judged=True):
+    return ("ok" if met else "MISSED") if judged else "(goal set for 1M tasks)"
+
+
+def ratio_line(name, value, base, goal, judged, unit="s"):
     ratio = value / base
-    mark = "ok" if ratio <= goal else "MISSED"
+    mark = verdict(ratio <= goal, judged)
     shown = "%.3f s" % value if unit == "s" else "%.0f MB" % (value / 1e6)
     return "  %-34s %10s  %6.2fx   (goal <= %.1fx) %s" % (name, shown, ratio, goal, mark)
 
 
-def answer_line(name, value):
-    mark = "ok" if value <= GOAL_ANSWER else "MISSED"
+def answer_line(name, value, judged):
+    mark = verdict(value <= GOAL_ANSWER, judged)
     return "  %-34s %10.3f s            (goal <= %.1f s) %s" % (name, value, GOAL_ANSWER, mark)
 
 
-def report_window(label, figures, completion, size):
+def report_window(label, figures, completion, size, judged):
     print(" %s" % label)
-    print(ratio_line("start until \"Tasks : N / N\"", figures["start"], completion, GOAL_START))
-    print(ratio_line("peak memory (against the file)", figures["peak"], size, GOAL_MEMORY, "MB"))
-    print(ratio_line("Mark All until \"[*] \"", figures["mark_all"], completion, GOAL_MARK_ALL))
+    print(ratio_line("start until \"Tasks : N / N\"", figures["start"], completion, GOAL_START, judged))
+    print(ratio_line("peak memory (against the file)", figures["peak"], size, GOAL_MEMORY, judged, "MB"))
+    print(ratio_line("Mark All until \"[*] \"", figures["mark_all"], completion, GOAL_MARK_ALL, judged))
     for name, key in (("Ctrl+End to the last row", "scroll_end"), ("Ctrl+Home back to the first",
                       "scroll_back"), ("filter to the next category", "filter"),
                       ("filter back to \"All\"", "filter_back")):
-        print(answer_line(name, figures[key]))
+        print(answer_line(name, figures[key], judged))
 
 
 def run_size(args, screen, display_name, tasks, folder):
     path = make_list(args.build, tasks, folder)
     size = os.path.getsize(path)
+    first_row = subprocess.run([os.path.join(args.build, "bin", "ruru"), "rows", path], capture_output=True,
+                               check=True, text=True, errors="replace").stdout.split("\n", 1)[0].split("\t")
     print("== %d tasks, %s (%.1f MB)" % (tasks, os.path.basename(path), size / 1e6))
     for run in range(1, args.runs + 1):
         completion, rows = cli_times(args.build, path)
+        judged = tasks >= JUDGED_FROM
         print("run %d: ruru completion %.3f s, ruru rows %.3f s = %.2fx (goal <= %.1fx) %s" % (
-            run, completion, rows, rows / completion, GOAL_ROWS, "ok" if rows / completion <= GOAL_ROWS else
-            "MISSED"))
+            run, completion, rows, rows / completion, GOAL_ROWS, verdict(rows / completion <= GOAL_ROWS, judged)))
         plain = dict(os.environ, DISPLAY=display_name)
         plain.pop("DBUS_SESSION_BUS_ADDRESS", None)
         plain.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-        report_window("accessibility off", window_run(screen, args.build, path, plain), completion, size)
+        report_window("accessibility off", window_run(screen, args.build, path, plain), completion, size, judged)
         session_dir = tempfile.mkdtemp(dir=folder)
         env, processes = start_session(session_dir)
         try:
             env.update(DISPLAY=display_name, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            figures = window_run(screen, args.build, path, env)
+            figures = window_run(screen, args.build, path, env, lambda: check_tree(env, tasks, first_row))
             report_window("accessibility on (at-spi2-core bus, listening screen reader)", figures,
-                          completion, size)
-            if run == 1:
-                tree = check_tree(args.build, path, env, tasks)
-                print("  tree: %d rows x %d columns, cell (0, 0) %r, status %r" % (
-                    tree["rows"], tree["columns"], tree["cell"], tree["labels"]))
+                          completion, size, judged)
+            tree = figures["tree"]
+            print("  tree after the steps: %d rows, row 0 %r, selected %r, status %r" % (
+                tree["rows"], tree["first_row"], tree["selected_rows"], tree["labels"][:2]))
         finally:
             stop_all(processes)
 
