@@ -1,31 +1,25 @@
 #include "platform/list_rows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <lz4.h>
 
 namespace ruru::platform {
 
 namespace {
 
-void AppendLength(std::string& bytes, std::size_t length)
-{
-    do {
-        const auto low = static_cast<unsigned char>(length & 0x7FU);
-        length >>= 7U;
-        bytes.push_back(static_cast<char>(length != 0 ? (low | 0x80U) : low));
-    } while (length != 0);
-}
+constexpr std::size_t kLongestLength = 10; // bytes of a LEB128 length of 64 bits
 
 // Reads the length at `at` and moves past it; false when the bytes end inside it or the
 // length runs past the end.
-bool ReadLength(const std::string& bytes, std::size_t& at, std::size_t& length)
+bool ReadLength(const char* bytes, std::size_t size, std::size_t& at, std::size_t& length)
 {
     length = 0;
-    for (unsigned shift = 0; at < bytes.size() && shift < 64; shift += 7) {
+    for (unsigned shift = 0; at < size && shift < 64; shift += 7) {
         const auto byte = static_cast<unsigned char>(bytes[at++]);
         length |= static_cast<std::size_t>(byte & 0x7FU) << shift;
         if ((byte & 0x80U) == 0)
-            return length <= bytes.size() - at;
+            return length <= size - at;
     }
     return false;
 }
@@ -34,21 +28,46 @@ bool ReadLength(const std::string& bytes, std::size_t& at, std::size_t& length)
 
 void ListRows::PlainBlock::Add(std::string_view text)
 {
-    AppendLength(bytes, text.size());
-    cells.push_back({bytes.size(), text.size()});
-    bytes.append(text);
+    if (buffer.size() - used < kLongestLength + text.size())
+        buffer.resize(
+            std::max({buffer.size() * 2, used + kLongestLength + text.size(), std::size_t{1} << 16}));
+    char* at = buffer.data() + used;
+    std::size_t length = text.size();
+    for (; length >= 0x80U; length >>= 7U)
+        *at++ = static_cast<char>((length & 0x7FU) | 0x80U);
+    *at++ = static_cast<char>(length);
+    if (!text.empty())
+        std::memcpy(at, text.data(), text.size());
+    used = static_cast<std::size_t>(at - buffer.data()) + text.size();
+    ++count;
+}
+
+std::string_view ListRows::PlainBlock::Text(std::size_t cell) const
+{
+    if (cell >= spans.size()) {
+        std::size_t at = spans.empty() ? 0 : spans.back().offset + spans.back().size;
+        std::size_t length = 0;
+        // The bytes were written by Add, so they parse; a damaged block reads as empty cells.
+        while (spans.size() < count && ReadLength(buffer.data(), used, at, length)) {
+            spans.push_back({at, length});
+            at += length;
+        }
+        spans.resize(count);
+    }
+    return {buffer.data() + spans[cell].offset, spans[cell].size};
 }
 
 void ListRows::PlainBlock::Clear()
 {
-    bytes.clear();
-    cells.clear();
+    used = 0;
+    count = 0;
+    spans.clear();
 }
 
 void ListRows::AddCell(std::string_view text)
 {
     tail.Add(text);
-    if (tail.cells.size() < kCellsPerBlock)
+    if (tail.count < kCellsPerBlock)
         return;
     blocks.push_back(Pack(tail));
     tail.Clear();
@@ -71,7 +90,7 @@ void ListRows::ReplaceCells(std::size_t first, const std::vector<std::string>& t
         const std::size_t blockStart = block * kCellsPerBlock;
         const PlainBlock& old = Plain(block);
         rebuilt.Clear();
-        for (std::size_t cell = 0; cell < old.cells.size(); ++cell) {
+        for (std::size_t cell = 0; cell < old.count; ++cell) {
             const std::size_t index = blockStart + cell;
             rebuilt.Add(index >= first && index < end ? std::string_view(texts[index - first])
                                                       : old.Text(cell));
@@ -96,8 +115,14 @@ void ListRows::Truncate(std::size_t count)
         Forget(keptBlocks);
     }
     const std::size_t keptCells = count % kCellsPerBlock;
-    tail.bytes.resize(keptCells == 0 ? 0 : tail.cells[keptCells - 1].offset + tail.cells[keptCells - 1].size);
-    tail.cells.resize(keptCells);
+    if (keptCells == 0) {
+        tail.Clear();
+        return;
+    }
+    const std::string_view last = tail.Text(keptCells - 1);
+    tail.used = static_cast<std::size_t>(last.data() + last.size() - tail.buffer.data());
+    tail.count = keptCells;
+    tail.spans.resize(keptCells);
 }
 
 void ListRows::Clear()
@@ -107,7 +132,7 @@ void ListRows::Clear()
 
 std::size_t ListRows::StoredBytes() const
 {
-    std::size_t total = tail.bytes.capacity() + tail.cells.capacity() * sizeof(CellSpan);
+    std::size_t total = tail.buffer.capacity() + tail.spans.capacity() * sizeof(CellSpan);
     for (const PackedBlock& block : blocks)
         total += block.bytes.capacity() + sizeof(PackedBlock);
     return total;
@@ -116,42 +141,38 @@ std::size_t ListRows::StoredBytes() const
 ListRows::PackedBlock ListRows::Pack(const PlainBlock& plain)
 {
     PackedBlock packed;
-    packed.plainSize = plain.bytes.size();
-    if (plain.bytes.size() <= static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE)) {
-        const int plainSize = static_cast<int>(plain.bytes.size());
+    packed.plainSize = plain.used;
+    const char* bytes = plain.buffer.data();
+    if (plain.used <= static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE)) {
+        const int plainSize = static_cast<int>(plain.used);
         packBuffer.resize(static_cast<std::size_t>(LZ4_compressBound(plainSize)));
-        const int size = LZ4_compress_default(plain.bytes.data(), packBuffer.data(), plainSize,
-                                              static_cast<int>(packBuffer.size()));
-        if (size > 0 && static_cast<std::size_t>(size) < plain.bytes.size()) {
+        const int size =
+            LZ4_compress_default(bytes, packBuffer.data(), plainSize, static_cast<int>(packBuffer.size()));
+        if (size > 0 && static_cast<std::size_t>(size) < plain.used) {
             packed.bytes.assign(packBuffer.data(), packBuffer.data() + size);
             packed.compressed = true;
             return packed;
         }
     }
-    packed.bytes.assign(plain.bytes.begin(), plain.bytes.end());
+    packed.bytes.assign(bytes, bytes + plain.used);
     return packed;
 }
 
 void ListRows::Unpack(const PackedBlock& packed, PlainBlock& into)
 {
     into.Clear();
+    if (into.buffer.size() < packed.plainSize)
+        into.buffer.resize(packed.plainSize);
     if (packed.compressed) {
-        into.bytes.resize(packed.plainSize);
         const int size =
-            LZ4_decompress_safe(packed.bytes.data(), into.bytes.data(), static_cast<int>(packed.bytes.size()),
-                                static_cast<int>(packed.plainSize));
-        into.bytes.resize(static_cast<std::size_t>(std::max(size, 0)));
+            LZ4_decompress_safe(packed.bytes.data(), into.buffer.data(),
+                                static_cast<int>(packed.bytes.size()), static_cast<int>(packed.plainSize));
+        into.used = static_cast<std::size_t>(std::max(size, 0));
     } else {
-        into.bytes.assign(packed.bytes.begin(), packed.bytes.end());
+        std::copy(packed.bytes.begin(), packed.bytes.end(), into.buffer.begin());
+        into.used = packed.bytes.size();
     }
-    // The bytes were written by Pack, so they parse; a damaged block would end the cells early.
-    std::size_t at = 0;
-    std::size_t length = 0;
-    while (at < into.bytes.size() && ReadLength(into.bytes, at, length)) {
-        into.cells.push_back({at, length});
-        at += length;
-    }
-    into.cells.resize(kCellsPerBlock);
+    into.count = kCellsPerBlock;
 }
 
 const ListRows::PlainBlock& ListRows::Plain(std::size_t block) const

@@ -19,7 +19,7 @@ public:
     static constexpr std::size_t kCellsPerBlock = 4096;
 
     void AddCell(std::string_view text); // appends a cell at the end
-    std::size_t CellCount() const { return blocks.size() * kCellsPerBlock + tail.cells.size(); }
+    std::size_t CellCount() const { return blocks.size() * kCellsPerBlock + tail.count; }
     // Empty past the end. The view stays valid until the next call on this object.
     std::string_view Cell(std::size_t index) const;
     // Replaces the cells from `first` on with `texts`; cells past the end are not added.
@@ -33,15 +33,16 @@ private:
         std::size_t offset = 0;
         std::size_t size = 0;
     };
-    // A block's cells as plain bytes: each text after its length (LEB128).
+    // A block's cells as plain bytes: each text after its length (LEB128), written straight
+    // into a buffer that only grows. Where each text lies is worked out when a cell is first
+    // read, so packing rows never pays for it.
     struct PlainBlock {
-        std::string bytes;
-        std::vector<CellSpan> cells;
+        std::vector<char> buffer; // the bytes are buffer[0, used)
+        std::size_t used = 0;
+        std::size_t count = 0;
+        mutable std::vector<CellSpan> spans; // of the first spans.size() cells
         void Add(std::string_view text);
-        std::string_view Text(std::size_t cell) const
-        {
-            return {bytes.data() + cells[cell].offset, cells[cell].size};
-        }
+        std::string_view Text(std::size_t cell) const; // cell < count
         void Clear();
     };
     struct PackedBlock {
