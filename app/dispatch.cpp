@@ -5,6 +5,12 @@
 #include "app/file_commands.h"
 #include "app/main_window.h"
 #include "app/task_list_view.h"
+#include "dialogs/add_category.h"
+#include "dialogs/category_priority.h"
+#include "dialogs/edit_categories.h"
+#include "dialogs/project_options.h"
+#include "dialogs/task_commands.h"
+#include "dialogs/task_dialog.h"
 #include "model/completion.h"
 #include "model/sorting.h"
 
@@ -82,44 +88,41 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::Save, &SaveCommand, kNoRefresh},
     MenuCommand{item::SaveAs, &SaveDocumentAs, kNoRefresh},
     MenuCommand{item::Exit, &ExitProgram, kNoRefresh},
-    MenuCommand{item::AddTask, nullptr, kNoRefresh},
-    MenuCommand{item::EditTask, nullptr, kNoRefresh},
-    MenuCommand{item::DeleteTask, nullptr, kNoRefresh},
-    MenuCommand{item::ToggleCompleted, nullptr, kRefreshCurrentRow},
+    MenuCommand{item::AddTask, &ShowAddTaskDialog, kNoRefresh},
+    MenuCommand{item::EditTask, &ShowEditTaskDialog, kNoRefresh},
+    MenuCommand{item::DeleteTask, &DeleteSelectedTask, kNoRefresh},
+    MenuCommand{item::ToggleCompleted, &ToggleSelectedTaskCompleted, kNoRefresh},
     MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
     MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
     MenuCommand{item::ViewExternalFile, nullptr, kNoRefresh},
     MenuCommand{item::SortTasksAscending, &SortTasksAscending, kRefreshAllRows},
     MenuCommand{item::SortTasksDescending, &SortTasksDescending, kRefreshAllRows},
-    MenuCommand{item::AddCategory, nullptr, kNoRefresh},
-    MenuCommand{item::EditCategories, nullptr, kNoRefresh},
-    MenuCommand{item::CategoryPriority, nullptr, kNoRefresh},
+    MenuCommand{item::AddCategory, &AddCategory, kNoRefresh},
+    MenuCommand{item::EditCategories, &ShowEditCategoriesDialog, kNoRefresh},
+    MenuCommand{item::CategoryPriority, &ShowCategoryPriorityDialog, kNoRefresh},
     MenuCommand{item::SortCategoriesAscending, &SortCategoriesAscending, kNoRefresh},
     MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
-    MenuCommand{item::ProjectOptions, nullptr, kNoRefresh},
+    MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, kNoRefresh},
     MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
     MenuCommand{item::ImportFolder, nullptr, kRefreshAllRows},
     MenuCommand{item::Options, nullptr, kNoRefresh},
     MenuCommand{item::HelpTopics, nullptr, kNoRefresh},
     MenuCommand{item::About, nullptr, kNoRefresh},
-    MenuCommand{item::PopupAddTask, nullptr, kNoRefresh},
-    MenuCommand{item::PopupEditTask, nullptr, kNoRefresh},
-    MenuCommand{item::PopupDeleteTask, nullptr, kNoRefresh},
-    MenuCommand{item::PopupAddCategory, nullptr, kNoRefresh},
+    MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, kNoRefresh},
+    MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, kNoRefresh},
+    MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, kNoRefresh},
+    MenuCommand{item::PopupAddCategory, &AddCategory, kNoRefresh},
     MenuCommand{item::PopupViewExternalFile, nullptr, kNoRefresh},
-    MenuCommand{item::EmptyPopupAddTask, nullptr, kNoRefresh},
-    MenuCommand{item::EmptyPopupAddCategory, nullptr, kNoRefresh},
+    MenuCommand{item::EmptyPopupAddTask, &ShowAddTaskDialog, kNoRefresh},
+    MenuCommand{item::EmptyPopupAddCategory, &AddCategory, kNoRefresh},
 };
-
-// Edit Task for a double click on a row; not part of this build yet.
-void EditTaskFromList(AppContext&) {}
 
 void HandleTaskListEvent(AppContext& ctx, int type)
 {
     const int row = platform::CurrentListRow(ctx.gui, kMainWindow, kTaskList);
     if (type == platform::kListDoubleClick) {
         if (row != -1)
-            EditTaskFromList(ctx);
+            ShowEditTaskDialog(ctx);
     } else if (type == platform::kListRightClick) {
         const platform::Point mouse = platform::MousePosition(ctx.gui);
         platform::ShowPopupMenu(ctx.gui, row != -1 ? kTaskPopup : kEmptyPopup, kMainWindow,

@@ -124,10 +124,15 @@ void FillCategoryBox(AppContext& ctx)
     auto& gui = ctx.gui;
     platform::ClearEntries(gui, kMainWindow, kCategoryBox);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
-    for (const Category& category : ctx.doc.categories.items)
-        platform::AddEntry(gui, kMainWindow, kCategoryBox, category.name);
-    ctx.doc.categories.Traversed();
+    AddCategoryEntries(ctx, kMainWindow, kCategoryBox);
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+}
+
+void AddCategoryEntries(AppContext& ctx, int window, int control)
+{
+    for (const Category& category : ctx.doc.categories.items)
+        platform::AddEntry(ctx.gui, window, control, category.name);
+    ctx.doc.categories.Traversed();
 }
 
 void SelectCategoryEntry(AppContext& ctx, const std::string& text)

@@ -28,6 +28,9 @@ void ShowDocument(AppContext& ctx);
 
 // Refills the category box with "All" and the category names in list order, "All" selected.
 void FillCategoryBox(AppContext& ctx);
+// Appends every category name in list order to a drop-down or list box of any window; the
+// traversal leaves the category cursor on the last category.
+void AddCategoryEntries(AppContext& ctx, int window, int control);
 // Selects the first entry of the category box with this text; "All" when there is none.
 void SelectCategoryEntry(AppContext& ctx, const std::string& text);
 

@@ -3,8 +3,7 @@
 #include "dialogs/add_category.h"
 
 #include "app/main_window.h"
-
-#include <algorithm>
+#include "model/document_edits.h"
 
 namespace ruru {
 
@@ -15,13 +14,13 @@ std::optional<std::string> AskNewCategory(AppContext& ctx)
     if (name.empty())
         return std::nullopt;
     auto& categories = ctx.doc.categories;
-    const bool exists = std::any_of(categories.items.begin(), categories.items.end(),
-                                    [&name](const Category& category) { return category.name == name; });
+    const bool exists = HasCategory(ctx.doc, name);
     categories.Traversed();
     if (exists) {
-        ctx.requesters.MessageBox("Duplicate Categories",
-                                  "You have tried to add a category that already exists.\n\rCategory not accepted.",
-                                  platform::MessageButtons::Ok);
+        ctx.requesters.MessageBox(
+            "Duplicate Categories",
+            "You have tried to add a category that already exists.\n\rCategory not accepted.",
+            platform::MessageButtons::Ok);
         return std::nullopt;
     }
     platform::AddEntry(ctx.gui, kMainWindow, kCategoryBox, name);

@@ -44,7 +44,8 @@ void CreateControl(platform::Gui& gui, int window, const ControlSpec& spec)
 
 bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls)
 {
-    const platform::WindowFrame frame{.closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false};
+    const platform::WindowFrame frame{
+        .closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false};
     if (!platform::OpenWindow(gui, dialog.window, dialog.title, dialog.inner, frame,
                               platform::Placement::CentreOverActive))
         return false;
@@ -56,6 +57,8 @@ bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const Co
         if (spec.labelFor >= 0)
             platform::SetLabelFor(gui, dialog.window, spec.number, spec.labelFor);
     }
+    // Making it topmost re-shows the window, which can cost it the keyboard.
+    platform::ActivateWindow(gui, dialog.window);
     return true;
 }
 

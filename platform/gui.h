@@ -93,6 +93,7 @@ void SetWindowTitle(Gui& gui, int window, std::string_view title);
 std::string WindowTitle(const Gui& gui, int window);
 void SetTopmost(Gui& gui, int window, bool on);
 bool IsTopmost(const Gui& gui, int window);
+void ActivateWindow(Gui& gui, int window); // raises it and gives it the keyboard
 Size InnerSize(const Gui& gui, int window);
 void SetInnerSize(Gui& gui, int window, Size inner);
 Point OuterPosition(const Gui& gui, int window);

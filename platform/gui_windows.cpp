@@ -128,6 +128,14 @@ void SetTopmost(Gui& gui, int window, bool on)
         record->widget->show();
 }
 
+void ActivateWindow(Gui& gui, int window)
+{
+    if (WindowRecord* record = FindWindow(gui, window)) {
+        record->widget->raise();
+        record->widget->activateWindow();
+    }
+}
+
 bool IsTopmost(const Gui& gui, int window)
 {
     const WindowRecord* record = FindWindow(gui, window);

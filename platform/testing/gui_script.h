@@ -31,6 +31,7 @@ struct Step {
         SetCheck,
         PressCloseBox,
         ResizeWindow,
+        PressKey,
         Check,
         AnswerMessage,
         AnswerOpenFile,
@@ -46,6 +47,8 @@ struct Step {
     std::string text; // typed bytes, or the answer of a file, folder or text requester
     Size size;
     MessageAnswer answer = MessageAnswer::Cancel;
+    enum class Key { Tab, BackTab, Space, Up, Down, Return, Escape, Characters };
+    Key key = Key::Characters;
     std::string expectedTitle; // empty: not checked
     std::string expectedText;  // empty: not checked
     std::function<void()> body;
@@ -65,7 +68,10 @@ Step ChooseEntry(int window, int control, int index);      // drop-down or list 
 Step SetCheck(int window, int control, bool checked);      // clicks the box when its state differs
 Step PressCloseBox(int window);
 Step ResizeWindow(int window, Size inner);
-Step Check(std::function<void()> body); // runs assertions at that point of the run
+// Keys go to the control that has the window's keyboard focus, as from a keyboard.
+Step PressKey(int window, Step::Key key);
+Step TypeKeys(int window, std::string characters); // one key press per character
+Step Check(std::function<void()> body);            // runs assertions at that point of the run
 // Requester answers: the next requester the program shows must be this one.
 Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
 Step AnswerOpenFile(std::string path); // "" = cancel

@@ -220,6 +220,58 @@ void SetCheckStep(Gui& gui, const Step& step)
         box->click();
 }
 
+void SendKey(QWidget& target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&target, &release);
+}
+
+int QtKey(Step::Key key)
+{
+    switch (key) {
+    case Step::Key::Tab:
+        return Qt::Key_Tab;
+    case Step::Key::BackTab:
+        return Qt::Key_Backtab;
+    case Step::Key::Space:
+        return Qt::Key_Space;
+    case Step::Key::Up:
+        return Qt::Key_Up;
+    case Step::Key::Down:
+        return Qt::Key_Down;
+    case Step::Key::Return:
+        return Qt::Key_Return;
+    case Step::Key::Escape:
+        return Qt::Key_Escape;
+    case Step::Key::Characters:
+        break;
+    }
+    return 0;
+}
+
+// The window's focus widget, as the window system would deliver a key to it.
+void PressKeyStep(Gui& gui, const Step& step)
+{
+    WindowRecord* window = FindWindow(gui, step.window);
+    if (window == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": no such window";
+        return;
+    }
+    QWidget* target = window->widget->focusWidget();
+    if (target == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": nothing in the window has the keyboard focus";
+        return;
+    }
+    if (step.key != Step::Key::Characters) {
+        SendKey(*target, QtKey(step.key), step.key == Step::Key::Space ? QStringLiteral(" ") : QString());
+        return;
+    }
+    for (const QChar character : ToQString(step.text))
+        SendKey(*target, character.toUpper().unicode(), QString(character));
+}
+
 void ListClickStep(Gui& gui, const Step& step)
 {
     ControlRecord* record = Usable(gui, step, {ControlKind::ListView});
@@ -286,6 +338,9 @@ void PlayStep(Gui& gui, const Step& step)
             SetInnerSize(gui, step.window, step.size);
         else
             ADD_FAILURE() << step.Describe() << ": no such window";
+        return;
+    case Step::Kind::PressKey:
+        PressKeyStep(gui, step);
         return;
     case Step::Kind::Check:
         if (step.body)

@@ -137,6 +137,20 @@ Step AnswerFolder(std::string path)
     return step;
 }
 
+Step PressKey(int window, Step::Key key)
+{
+    Step step = Make(Step::Kind::PressKey, window, -1);
+    step.key = key;
+    return step;
+}
+
+Step TypeKeys(int window, std::string characters)
+{
+    Step step = Make(Step::Kind::PressKey, window, -1);
+    step.text = std::move(characters);
+    return step;
+}
+
 Step AnswerText(std::string text)
 {
     Step step = Make(Step::Kind::AnswerText, -1, -1);
@@ -190,6 +204,13 @@ std::string Step::Describe() const
         break;
     case Kind::ResizeWindow:
         out << "ResizeWindow(" << window << ", " << size.width << " x " << size.height;
+        break;
+    case Kind::PressKey:
+        out << "PressKey(" << window << ", ";
+        if (key == Key::Characters)
+            out << '"' << text << '"';
+        else
+            out << "key " << static_cast<int>(key);
         break;
     case Kind::Check:
         out << "Check(";

@@ -32,8 +32,8 @@ TempProgramFolder::~TempProgramFolder()
     std::filesystem::remove_all(root, ignored);
 }
 
-std::string WriteTodoFile(const std::string& path, const std::string& projectName,
-                          const std::vector<std::string>& categories, const std::vector<Task>& tasks)
+std::string TodoFileBytes(const std::string& projectName, const std::vector<std::string>& categories,
+                          const std::vector<Task>& tasks)
 {
     std::string bytes;
     const auto line = [&bytes](const std::string& text) { bytes += text + "\r\n"; };
@@ -52,7 +52,13 @@ std::string WriteTodoFile(const std::string& path, const std::string& projectNam
         line(task.externalFile);
         line(std::to_string(task.index));
     }
-    std::ofstream(path, std::ios::binary) << bytes;
+    return bytes;
+}
+
+std::string WriteTodoFile(const std::string& path, const std::string& projectName,
+                          const std::vector<std::string>& categories, const std::vector<Task>& tasks)
+{
+    std::ofstream(path, std::ios::binary) << TodoFileBytes(projectName, categories, tasks);
     return path;
 }
 

@@ -31,6 +31,9 @@ struct TempProgramFolder {
     std::filesystem::path root;
 };
 
+// The bytes of a to-do file as the program writes it (CR LF line ends).
+std::string TodoFileBytes(const std::string& projectName, const std::vector<std::string>& categories,
+                          const std::vector<Task>& tasks);
 // Writes a to-do file with CR LF line ends; returns its path.
 std::string WriteTodoFile(const std::string& path, const std::string& projectName,
                           const std::vector<std::string>& categories, const std::vector<Task>& tasks);

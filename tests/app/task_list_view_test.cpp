@@ -162,8 +162,12 @@ TEST_F(LoadedList, RightClickShowsThePopupForTheRowState)
 {
     Run({file},
         {ps::RightClickList(kMainWindow, kTaskList, -1), ps::ChoosePopupItem(item::EmptyPopupAddCategory),
-         ps::RightClickList(kMainWindow, kTaskList, 2), ps::ChoosePopupItem(item::PopupEditTask),
-         ExitClean()});
+         ps::AnswerText(""), ps::RightClickList(kMainWindow, kTaskList, 2), ps::ChoosePopupItem(item::PopupEditTask),
+         ps::Check([&] {
+             EXPECT_EQ(platform::WindowTitle(*gui, 2), "Edit Task");
+             EXPECT_EQ(platform::ControlText(*gui, 2, 11), "Call plumber");
+         }),
+         ps::ClickButton(2, 17), ExitClean()});
 }
 
 TEST_F(LoadedList, FindSelectedTaskFindsTheFirstEqualTaskOrReportsFailure)

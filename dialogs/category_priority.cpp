@@ -1,0 +1,86 @@
+// The chosen category is remembered from the list's own events, so "Set" acts on what the
+// person picked even if the list's selection is later cleared.
+#include "dialogs/category_priority.h"
+
+#include "app/task_list_view.h"
+#include "dialogs/dialog_window.h"
+#include "model/document_edits.h"
+
+#include <array>
+#include <string>
+
+namespace ruru {
+
+namespace {
+
+using dialogs::ControlSpec;
+using dialogs::ControlType;
+using dialogs::DialogStep;
+
+constexpr int kWindow = 3;
+constexpr int kCategoryList = 100;
+constexpr int kPriorityList = 101;
+constexpr int kSetButton = 102;
+constexpr int kDoneButton = 103;
+
+constexpr std::array<ControlSpec, 5> kControls{{
+    {kCategoryList, ControlType::ListBox, {10, 10, 480, 200}, {}},
+    {kPriorityList, ControlType::ComboBox, {100, 220, 50, 100}, {}},
+    {kSetButton, ControlType::Button, {160, 220, 100, 20}, "Set"},
+    {kDoneButton, ControlType::Button, {400, 240, 90, 20}, "Done"},
+    {104, ControlType::RightLabel, {10, 223, 85, 20}, "Priority", kPriorityList},
+}};
+
+struct PriorityDialog {
+    AppContext& ctx;
+    std::string chosen; // category name; empty until the list reports a choice
+
+    void Set()
+    {
+        const std::string priority = platform::SelectedEntryText(ctx.gui, kWindow, kPriorityList);
+        SetCategoryPriority(ctx.doc, chosen, priority);
+        RefreshTaskList(ctx, kRefreshAllRows);
+        platform::ActivateWindow(ctx.gui, kWindow);
+        ctx.doc.modified = 1;
+    }
+
+    DialogStep Handle(const platform::Event& event)
+    {
+        if (event.kind == platform::EventKind::CloseRequest)
+            return DialogStep::End;
+        if (event.kind != platform::EventKind::Control)
+            return DialogStep::Continue;
+        if (event.item == kCategoryList)
+            chosen = platform::SelectedEntryText(ctx.gui, kWindow, kCategoryList);
+        else if (event.item == kSetButton)
+            Set();
+        else if (event.item == kDoneButton)
+            return DialogStep::End;
+        return DialogStep::Continue;
+    }
+
+    void UpdateButtons() { platform::SetControlEnabled(ctx.gui, kWindow, kSetButton, !chosen.empty()); }
+};
+
+} // namespace
+
+void ShowCategoryPriorityDialog(AppContext& ctx)
+{
+    auto& gui = ctx.gui;
+    if (!dialogs::OpenDialog(gui, {kWindow, "Set Category Priority", {500, 270}}, kControls))
+        return;
+    platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
+    AddCategoryEntries(ctx, kWindow, kCategoryList);
+    for (const char* priority : {"1", "2", "3", "4", "5"})
+        platform::AddEntry(gui, kWindow, kPriorityList, priority);
+    platform::SelectEntry(gui, kWindow, kPriorityList, 0);
+
+    PriorityDialog dialog{ctx, {}};
+    dialog.UpdateButtons();
+    dialogs::RunDialog(gui, kWindow,
+                       {[&dialog](const platform::Event& event) { return dialog.Handle(event); },
+                        [&dialog] { dialog.UpdateButtons(); }});
+    platform::CloseWindow(gui, kWindow);
+}
+
+} // namespace ruru

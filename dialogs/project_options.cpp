@@ -1,0 +1,57 @@
+// The buttons come first in the table: creation order is the Tab order the dialog has always had.
+#include "dialogs/project_options.h"
+
+#include "app/main_window.h"
+#include "dialogs/dialog_window.h"
+
+#include <array>
+
+namespace ruru {
+
+namespace {
+
+using dialogs::ControlSpec;
+using dialogs::ControlType;
+using dialogs::DialogStep;
+
+constexpr int kWindow = 4;
+constexpr int kOkButton = 11;
+constexpr int kCancelButton = 12;
+constexpr int kNameField = 13;
+
+constexpr std::array<ControlSpec, 4> kControls{{
+    {kOkButton, ControlType::Button, {200, 70, 90, 20}, "Ok"},
+    {kCancelButton, ControlType::Button, {300, 70, 90, 20}, "Cancel"},
+    {kNameField, ControlType::TextField, {100, 10, 290, 20}, {}},
+    {20, ControlType::RightLabel, {0, 13, 95, 20}, "Project Name", kNameField},
+}};
+
+DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+{
+    if (event.kind == platform::EventKind::CloseRequest)
+        return DialogStep::End;
+    if (event.kind != platform::EventKind::Control)
+        return DialogStep::Continue;
+    if (event.item == kOkButton) {
+        ctx.doc.projectName = platform::ControlText(ctx.gui, kWindow, kNameField);
+        ctx.doc.modified = 1;
+        return DialogStep::End;
+    }
+    return event.item == kCancelButton ? DialogStep::End : DialogStep::Continue;
+}
+
+} // namespace
+
+void ShowProjectOptionsDialog(AppContext& ctx)
+{
+    auto& gui = ctx.gui;
+    if (dialogs::OpenDialog(gui, {kWindow, "Project Options", {400, 100}}, kControls)) {
+        platform::SetControlText(gui, kWindow, kNameField, ctx.doc.projectName);
+        dialogs::RunDialog(gui, kWindow,
+                           {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); }, {}});
+        platform::CloseWindow(gui, kWindow);
+    }
+    ShowProjectTitle(ctx);
+}
+
+} // namespace ruru

@@ -1,0 +1,209 @@
+// Add and Edit differ only in captions, the first contents and what the two bottom buttons do,
+// so both run one control table and one event handler parametrised by the mode.
+#include "dialogs/task_dialog.h"
+
+#include "app/main_window.h"
+#include "app/task_list_view.h"
+#include "dialogs/add_category.h"
+#include "dialogs/dialog_window.h"
+#include "model/document_edits.h"
+#include "model/text_rules.h"
+
+#include <array>
+#include <string>
+
+namespace ruru {
+
+namespace {
+
+using dialogs::ControlSpec;
+using dialogs::ControlType;
+using dialogs::DialogStep;
+
+constexpr int kWindow = 2;
+constexpr int kTextField = 11;
+constexpr int kCategoryList = 12;
+constexpr int kAddCategoryButton = 13;
+constexpr int kPriorityList = 14;
+constexpr int kNoteField = 15;
+constexpr int kConfirmButton = 16; // "Add" or "Ok"
+constexpr int kCloseButton = 17;   // "Close" or "Cancel"
+constexpr int kCompletedBox = 18;
+constexpr int kFileField = 19;
+constexpr int kBrowseButton = 20;
+constexpr int kRunButton = 21;
+
+enum class Mode { Add, Edit };
+
+// Creation order is the Tab order.
+std::array<ControlSpec, 16> TaskControls(Mode mode)
+{
+    const bool add = mode == Mode::Add;
+    return {{
+        {kTextField, ControlType::TextField, {100, 10, 400, 20}, {}},
+        {kCategoryList, ControlType::ComboBox, {100, 30, 400, 100}, {}},
+        {kAddCategoryButton, ControlType::Button, {510, 30, 90, 20}, "Add Category..."},
+        {kPriorityList, ControlType::ComboBox, {100, 50, 100, 100}, {}},
+        {kNoteField, ControlType::TextField, {100, 70, 400, 20}, {}},
+        {kConfirmButton, ControlType::Button, {400, 140, 90, 20}, add ? "Add" : "Ok"},
+        {kCloseButton, ControlType::Button, {500, 140, 90, 20}, add ? "Close" : "Cancel"},
+        {kCompletedBox, ControlType::CheckBox, {100, 110, 100, 20}, "Completed"},
+        {kFileField, ControlType::ReadOnlyField, {100, 90, 400, 20}, {}},
+        {kBrowseButton, ControlType::Button, {510, 90, 50, 20}, "Browse..."},
+        {kRunButton, ControlType::Button, {560, 90, 40, 20}, "Run"},
+        {22, ControlType::RightLabel, {0, 13, 95, 20}, "Task", kTextField},
+        {23, ControlType::RightLabel, {0, 33, 95, 20}, "Category", kCategoryList},
+        {24, ControlType::RightLabel, {0, 53, 95, 20}, "Priority", kPriorityList},
+        {25, ControlType::RightLabel, {0, 73, 95, 20}, "Note", kNoteField},
+        {26, ControlType::RightLabel, {0, 93, 95, 20}, "External File", kFileField},
+    }};
+}
+
+// The category names in list order, with the entry of that name selected (the last one when a
+// rename left two); nothing selected when no entry has it or `selected` is null.
+void FillCategoryChoices(AppContext& ctx, const std::string* selected)
+{
+    AddCategoryEntries(ctx, kWindow, kCategoryList);
+    const auto& categories = ctx.doc.categories.items;
+    int position = -1;
+    for (std::size_t index = 0; selected != nullptr && index < categories.size(); ++index) {
+        if (categories[index].name == *selected)
+            position = static_cast<int>(index);
+    }
+    platform::SelectEntry(ctx.gui, kWindow, kCategoryList, position);
+}
+
+// "1" to "5"; `priority` selects its own entry, any other text selects none.
+void FillPriorityChoices(AppContext& ctx, const std::string& priority)
+{
+    for (int value = 1; value <= 5; ++value)
+        platform::AddEntry(ctx.gui, kWindow, kPriorityList, std::to_string(value));
+    const std::int32_t number = ParseNumber(priority);
+    platform::SelectEntry(ctx.gui, kWindow, kPriorityList, number >= 1 && number <= 5 ? number - 1 : -1);
+}
+
+Task TaskFromControls(const AppContext& ctx, std::int32_t index)
+{
+    auto& gui = ctx.gui;
+    return Task{
+        .text = platform::ControlText(gui, kWindow, kTextField),
+        .notes = platform::ControlText(gui, kWindow, kNoteField),
+        .category = platform::SelectedEntryText(gui, kWindow, kCategoryList),
+        .priority = platform::SelectedEntryText(gui, kWindow, kPriorityList),
+        .externalFile = platform::ControlText(gui, kWindow, kFileField),
+        .index = index,
+        .completed = static_cast<std::int8_t>(platform::IsChecked(gui, kWindow, kCompletedBox) ? 1 : 0),
+    };
+}
+
+void AddCategoryFromDialog(AppContext& ctx)
+{
+    if (const auto name = AskNewCategory(ctx))
+        platform::AddEntry(ctx.gui, kWindow, kCategoryList, *name);
+}
+
+// A cancelled requester empties the field in Add mode (the way to drop a chosen file there)
+// and keeps it in Edit mode.
+void BrowseForFile(AppContext& ctx, Mode mode)
+{
+    const std::string path = ctx.requesters.OpenFileRequester("Browse for file", "", "All files (*.*)|*.*");
+    if (!path.empty() || mode == Mode::Add)
+        platform::SetControlText(ctx.gui, kWindow, kFileField, path);
+}
+
+void RunAttachedFile(AppContext& ctx)
+{
+    const std::string path = platform::ControlText(ctx.gui, kWindow, kFileField);
+    if (!path.empty())
+        platform::OpenWithShell(ctx.launcher, ctx.programFolder, path);
+}
+
+void Confirm(AppContext& ctx, Mode mode)
+{
+    if (mode == Mode::Add) {
+        AddNumberedTask(ctx.doc, TaskFromControls(ctx, 0));
+        ctx.doc.modified = 1;
+        RefreshTaskList(ctx, kRefreshAllRows);
+        return;
+    }
+    ctx.doc.tasks.EditCurrent([&ctx](Task& task) { task = TaskFromControls(ctx, task.index); });
+    ctx.doc.modified = 1;
+}
+
+DialogStep HandleEvent(AppContext& ctx, Mode mode, const platform::Event& event)
+{
+    if (event.kind == platform::EventKind::CloseRequest)
+        return DialogStep::End;
+    if (event.kind != platform::EventKind::Control)
+        return DialogStep::Continue;
+    switch (event.item) {
+    case kAddCategoryButton:
+        AddCategoryFromDialog(ctx);
+        break;
+    case kConfirmButton:
+        Confirm(ctx, mode);
+        return mode == Mode::Edit ? DialogStep::End : DialogStep::Continue;
+    case kCloseButton:
+        return DialogStep::End;
+    case kBrowseButton:
+        BrowseForFile(ctx, mode);
+        break;
+    case kRunButton:
+        RunAttachedFile(ctx);
+        break;
+    default:
+        break;
+    }
+    return DialogStep::Continue;
+}
+
+void UpdateRunButton(AppContext& ctx)
+{
+    const bool hasFile = !platform::ControlText(ctx.gui, kWindow, kFileField).empty();
+    platform::SetControlEnabled(ctx.gui, kWindow, kRunButton, hasFile);
+}
+
+// Opens window 2 filled from `task`, runs it until it ends and closes it.
+void RunTaskDialog(AppContext& ctx, Mode mode, const Task& task, const std::string* category)
+{
+    const auto controls = TaskControls(mode);
+    const dialogs::DialogSpec spec{kWindow, mode == Mode::Add ? "Add Task" : "Edit Task", {610, 170}};
+    if (!dialogs::OpenDialog(ctx.gui, spec, controls))
+        return;
+    auto& gui = ctx.gui;
+    FillCategoryChoices(ctx, category);
+    FillPriorityChoices(ctx, task.priority);
+    platform::SetControlText(gui, kWindow, kTextField, task.text);
+    platform::SetControlText(gui, kWindow, kNoteField, task.notes);
+    platform::SetControlText(gui, kWindow, kFileField, task.externalFile);
+    platform::SetChecked(gui, kWindow, kCompletedBox, task.completed == 1);
+    UpdateRunButton(ctx);
+    platform::FocusControl(gui, kWindow, kTextField);
+    dialogs::RunDialog(gui, kWindow,
+                       {[&ctx, mode](const platform::Event& event) { return HandleEvent(ctx, mode, event); },
+                        [&ctx] { UpdateRunButton(ctx); }});
+    platform::CloseWindow(gui, kWindow);
+}
+
+} // namespace
+
+void ShowAddTaskDialog(AppContext& ctx)
+{
+    const std::string filter = platform::SelectedEntryText(ctx.gui, kMainWindow, kCategoryBox);
+    RunTaskDialog(ctx, Mode::Add, Task{.priority = "1"}, filter == kAllCategories ? nullptr : &filter);
+}
+
+void ShowEditTaskDialog(AppContext& ctx)
+{
+    if (!FindSelectedTask(ctx))
+        return;
+    const Task* task = ctx.doc.tasks.Current();
+    if (task == nullptr)
+        return;
+    // A found task's texts are the row's, so it preselects exactly what the row shows.
+    const Task shown = *task;
+    RunTaskDialog(ctx, Mode::Edit, shown, &shown.category);
+    RefreshTaskList(ctx, kRefreshCurrentRow);
+}
+
+} // namespace ruru

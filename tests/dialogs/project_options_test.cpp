@@ -1,0 +1,76 @@
+// The Project Options dialog: "Ok" takes any text and always marks the document modified;
+// "Cancel" and the close box change nothing; the title follows the name either way.
+#include "tests/dialogs/dialog_steps.h"
+
+namespace ruru::testing {
+namespace {
+
+using platform::MessageAnswer;
+
+constexpr int kDialog = 4;
+
+struct OptionsCase {
+    const char* name;
+    std::vector<ps::Step> actions; // after the dialog opened
+    std::string projectName;
+    std::int8_t modified;
+};
+
+class ProjectOptions : public AppTest, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(ProjectOptions, ChangesTheNameOnlyOnOk)
+{
+    const OptionsCase& c = GetParam();
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "Garden", {"Home"}, FiveTasks());
+    std::vector<ps::Step> steps{Menu(item::ProjectOptions), ps::Check([&] {
+                                    EXPECT_EQ(platform::WindowTitle(*gui, kDialog), "Project Options");
+                                    EXPECT_EQ(platform::InnerSize(*gui, kDialog).width, 400);
+                                    EXPECT_EQ(platform::InnerSize(*gui, kDialog).height, 100);
+                                    EXPECT_EQ(platform::ControlText(*gui, kDialog, 13), "Garden");
+                                    EXPECT_EQ(platform::ControlText(*gui, kDialog, 20), "Project Name");
+                                })};
+    steps.insert(steps.end(), c.actions.begin(), c.actions.end());
+    steps.push_back(ps::Check([&] {
+        EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
+        EXPECT_EQ(ctx.doc.projectName, c.projectName);
+        EXPECT_EQ(ctx.doc.modified, c.modified);
+        EXPECT_EQ(Title(), "Velorin Ruru - " + c.projectName);
+        EXPECT_EQ(Status(0), (c.modified == 1 ? "[*] " : "") + file);
+    }));
+    steps.push_back(Menu(item::Exit));
+    if (c.modified == 1)
+        steps.push_back(ps::AnswerMessage(MessageAnswer::No));
+    Run({file}, std::move(steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ProjectOptions,
+    ::testing::Values(
+        OptionsCase{"OkUnchangedStillModifies", {ps::ClickButton(kDialog, 11)}, "Garden", 1},
+        OptionsCase{"OkTakesTheText",
+                    {ps::TypeText(kDialog, 13, "Yard work"), ps::ClickButton(kDialog, 11)},
+                    "Yard work",
+                    1},
+        OptionsCase{
+            "OkTakesAnEmptyText", {ps::TypeText(kDialog, 13, ""), ps::ClickButton(kDialog, 11)}, "", 1},
+        OptionsCase{
+            "Cancel", {ps::TypeText(kDialog, 13, "Other"), ps::ClickButton(kDialog, 12)}, "Garden", 0},
+        OptionsCase{
+            "CloseBox", {ps::TypeText(kDialog, 13, "Other"), ps::PressCloseBox(kDialog)}, "Garden", 0},
+        OptionsCase{"MainWindowIgnored",
+                    {ps::ChooseMenuItem(kMainWindow, item::New), ps::PressCloseBox(kMainWindow),
+                     ps::ClickButton(kDialog, 12)},
+                    "Garden",
+                    0}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AppTest, ProjectOptionsNameIsSaved)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "Garden", {"Home"}, FiveTasks());
+    Run({file}, {Menu(item::ProjectOptions), ps::TypeText(kDialog, 13, "Yard work"),
+                 ps::ClickButton(kDialog, 11), Menu(item::Save), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("Yard work", {"Home"}, FiveTasks()));
+}
+
+} // namespace
+} // namespace ruru::testing

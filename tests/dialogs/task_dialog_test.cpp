@@ -1,0 +1,384 @@
+// The Add Task and Edit Task dialogs: their one layout in two modes, where a new task lands and
+// which number it gets, the preselections, the attached-file buttons, the modal rule, and the
+// refusal to edit any task but the row's.
+#include "tests/dialogs/dialog_steps.h"
+
+namespace ruru::testing {
+namespace {
+
+using platform::MessageAnswer;
+
+constexpr int kDialog = 2;
+constexpr const char* kLookupError =
+    "Something went terrible wrong here...\n\rTry to save the project and reopen it.";
+
+ps::Step Click(int control)
+{
+    return ps::ClickButton(kDialog, control);
+}
+
+std::string Field(const platform::Gui& gui, int control)
+{
+    return platform::ControlText(gui, kDialog, control);
+}
+
+TEST_F(AppTest, AddTaskOpensWithItsLayoutAndFirstSelections)
+{
+    struct Place {
+        int control;
+        platform::Rect rect;
+        const char* caption;
+    };
+    const Place places[] = {
+        {11, {100, 10, 400, 20}, ""},      {13, {510, 30, 90, 20}, "Add Category..."},
+        {15, {100, 70, 400, 20}, ""},      {16, {400, 140, 90, 20}, "Add"},
+        {17, {500, 140, 90, 20}, "Close"}, {18, {100, 110, 100, 20}, "Completed"},
+        {19, {100, 90, 400, 20}, ""},      {20, {510, 90, 50, 20}, "Browse..."},
+        {21, {560, 90, 40, 20}, "Run"},    {22, {0, 13, 95, 20}, "Task"},
+        {23, {0, 33, 95, 20}, "Category"}, {24, {0, 53, 95, 20}, "Priority"},
+        {25, {0, 73, 95, 20}, "Note"},     {26, {0, 93, 95, 20}, "External File"},
+    };
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    Run({file},
+        {Menu(item::AddTask), ps::Check([&] {
+             ASSERT_TRUE(platform::IsWindowOpen(*gui, kDialog));
+             EXPECT_EQ(platform::WindowTitle(*gui, kDialog), "Add Task");
+             EXPECT_EQ(platform::InnerSize(*gui, kDialog).width, 610);
+             EXPECT_EQ(platform::InnerSize(*gui, kDialog).height, 170);
+             EXPECT_TRUE(platform::IsTopmost(*gui, kDialog));
+             for (const Place& place : places) {
+                 const platform::Rect rect = platform::ControlRect(*gui, kDialog, place.control);
+                 EXPECT_EQ(rect.x, place.rect.x) << place.control;
+                 EXPECT_EQ(rect.y, place.rect.y) << place.control;
+                 EXPECT_EQ(rect.width, place.rect.width) << place.control;
+                 EXPECT_EQ(Field(*gui, place.control), place.caption) << place.control;
+             }
+             EXPECT_EQ(Entries(*gui, kDialog, 12), (std::vector<std::string>{"Home", "Work"}));
+             EXPECT_EQ(platform::SelectedEntry(*gui, kDialog, 12), -1);
+             EXPECT_EQ(Entries(*gui, kDialog, 14), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+             EXPECT_EQ(platform::SelectedEntryText(*gui, kDialog, 14), "1");
+             EXPECT_FALSE(platform::IsChecked(*gui, kDialog, 18));
+             EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 21));
+         }),
+         ps::PressCloseBox(kDialog), ps::Check([&] { EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog)); }),
+         ExitClean()});
+}
+
+// The category box decides the preselection; a task outside the shown category is kept but
+// not shown.
+struct PreselectionCase {
+    const char* name;
+    int filterEntry;    // entry of the main window's category box
+    int chosenCategory; // entry of the dialog's list the person picks; -1: none
+    const char* stored; // the new task's category
+    int rowsAfter;      // rows under the filter
+};
+
+class AddTaskPreselection : public AppTest, public ::testing::WithParamInterface<PreselectionCase> {};
+
+TEST_P(AddTaskPreselection, TakesTheShownCategoryAndRebuildsUnderIt)
+{
+    const PreselectionCase& c = GetParam();
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    std::vector<ps::Step> steps{ps::ChooseEntry(kMainWindow, kCategoryBox, c.filterEntry),
+                                Menu(item::AddTask), ps::TypeText(kDialog, 11, "New")};
+    if (c.chosenCategory >= 0)
+        steps.push_back(ps::ChooseEntry(kDialog, 12, c.chosenCategory));
+    steps.push_back(Click(16));
+    steps.push_back(Click(17));
+    steps.push_back(ps::Check([&] {
+        ASSERT_EQ(ctx.doc.tasks.Count(), 6u);
+        EXPECT_EQ(ctx.doc.tasks[5].category, c.stored);
+        EXPECT_EQ(Rows(), c.rowsAfter);
+        EXPECT_EQ(ctx.doc.modified, 1);
+    }));
+    steps.push_back(Menu(item::Exit));
+    steps.push_back(ps::AnswerMessage(MessageAnswer::No));
+    Run({file}, std::move(steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddTaskPreselection,
+                         ::testing::Values(PreselectionCase{"AllSelectsNothing", 0, -1, "", 6},
+                                           PreselectionCase{"FilterIsPreselected", 2, -1, "Work", 3},
+                                           PreselectionCase{"OtherCategoryIsHidden", 2, 0, "Home", 2}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Where "Add" inserts (after the task cursor, then at the end) and which numbers it gives
+// (from the counter, which a look-up sets to the row position), checked in the saved bytes.
+struct NumberingCase {
+    const char* name;
+    int editedRow; // -1: no look-up before adding
+    std::vector<std::string> order;
+    std::int32_t firstIndex;
+};
+
+class AddTaskNumbering : public AppTest, public ::testing::WithParamInterface<NumberingCase> {};
+
+TEST_P(AddTaskNumbering, InsertsAfterTheCursorAndCountsOn)
+{
+    const NumberingCase& c = GetParam();
+    std::vector<Task> tasks = FiveTasks();
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        tasks[i].index = static_cast<std::int32_t>(10 * (i + 1)); // the file's own numbers play no part
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, tasks);
+    std::vector<ps::Step> steps;
+    if (c.editedRow >= 0) {
+        steps.push_back(ps::SelectRow(kMainWindow, kTaskList, c.editedRow));
+        steps.push_back(Menu(item::EditTask));
+        steps.push_back(Click(17));
+    }
+    for (const char* text : {"A", "B"}) {
+        if (std::string(text) == "A")
+            steps.push_back(Menu(item::AddTask));
+        steps.push_back(ps::TypeText(kDialog, 11, text));
+        steps.push_back(Click(16));
+    }
+    steps.push_back(Click(17));
+    const std::string saved = folder.Projects() + "out.vlr";
+    for (ps::Step& step : SaveAsSteps(saved))
+        steps.push_back(std::move(step));
+    steps.push_back(ExitClean());
+    Run({file}, std::move(steps));
+
+    std::vector<Task> expected;
+    for (const std::string& text : c.order) {
+        if (text == "A" || text == "B") {
+            const std::int32_t index = c.firstIndex + (text == "B" ? 1 : 0);
+            expected.push_back(Task{.text = text, .priority = "1", .index = index});
+        } else {
+            for (const Task& task : tasks)
+                if (task.text == text)
+                    expected.push_back(task);
+        }
+    }
+    EXPECT_EQ(ReadFile(saved), TodoFileBytes("A", {"Home", "Work"}, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddTaskNumbering,
+                         ::testing::Values(NumberingCase{"AfterLoad",
+                                                         -1,
+                                                         {"Paint door", "Write report", "Call plumber",
+                                                          "Review budget", "Buy stamps", "A", "B"},
+                                                         6},
+                                           NumberingCase{"AfterEditOfTheSecondRow",
+                                                         1,
+                                                         {"Paint door", "Write report", "A", "Call plumber",
+                                                          "Review budget", "Buy stamps", "B"},
+                                                         2}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AppTest, AddTaskBrowseSetsTheFileAndRunOpensIt)
+{
+    const std::string path = folder.Path() + "notes dir/plan.txt";
+    Run({}, {Menu(item::AddTask), Click(20), ps::AnswerOpenFile(path), ps::Check([&] {
+                 EXPECT_EQ(Field(*gui, 19), path);
+                 EXPECT_TRUE(platform::IsControlEnabled(*gui, kDialog, 21));
+             }),
+             Click(21), ps::Check([&] {
+                 ASSERT_EQ(script.launches().size(), 1u);
+                 EXPECT_EQ(script.launches().back().back(), path);
+             }),
+             // Cancelling the requester is how a chosen file is dropped in this dialog.
+             Click(20), ps::AnswerOpenFile(""), ps::Check([&] {
+                 EXPECT_EQ(Field(*gui, 19), "");
+                 EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 21));
+             }),
+             Click(17), ExitClean()});
+}
+
+TEST_F(AppTest, AddCategoryInsideTheTaskDialogAppendsWithoutSelectingOrModifying)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    const std::vector<std::string> grown{"Home", "Work", "Garden"};
+    Run({file},
+        {Menu(item::AddTask), Click(13), ps::AnswerText("Garden"), Click(13), ps::AnswerText("Home"),
+         ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories",
+                           "You have tried to add a category that already exists.\n\rCategory not accepted."),
+         Click(13), ps::AnswerText(""), ps::Check([&] {
+             EXPECT_EQ(Entries(*gui, kDialog, 12), grown);
+             EXPECT_EQ(platform::SelectedEntry(*gui, kDialog, 12), -1);
+             EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Home", "Work", "Garden"}));
+             EXPECT_EQ(CategoryNames(ctx.doc), grown);
+         }),
+         ps::PressCloseBox(kDialog), ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0); }), ExitClean()});
+}
+
+// While the dialog is open the main window's menu, toolbar and close box do nothing, and
+// nothing of them is carried out after it closes.
+TEST_F(AppTest, TaskDialogDropsTheMainWindowsEvents)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    Run({file},
+        {Menu(item::AddTask), Menu(item::MarkAllCompleted),
+         ps::ClickToolButton(kMainWindow, item::SortTasksDescending), ps::PressCloseBox(kMainWindow),
+         ps::Check([&] { EXPECT_TRUE(platform::IsWindowOpen(*gui, kDialog)); }), Click(17), ps::Check([&] {
+             EXPECT_FALSE(ctx.quit);
+             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_EQ(TaskTexts(ctx.doc).front(), "Paint door");
+             for (std::size_t i = 0; i < FiveTasks().size(); ++i)
+                 EXPECT_EQ(ctx.doc.tasks[i].completed, FiveTasks()[i].completed) << i;
+         }),
+         ExitClean()});
+}
+
+// What the edit dialog preselects comes from the row: an unknown category or a priority
+// outside "1".."5" selects nothing, and "Ok" then stores empty texts.
+TEST_F(AppTest, EditTaskPreselectsFromTheRowAndStoresWhatIsSelected)
+{
+    struct Case {
+        Task task;
+        int category; // expected selected entry of control 12
+        int priority; // expected selected entry of control 14
+    };
+    const std::vector<Case> cases{
+        {MakeTask("Known", "Work", "4", 1), 1, 3},  {MakeTask("Gone", "Old", "5"), -1, 4},
+        {MakeTask("Blank", "", "1"), -1, 0},        {MakeTask("Nine", "Home", "9"), 0, -1},
+        {MakeTask("Dash", "-", "-"), -1, -1},       {MakeTask("Zero", "Home", "0"), 0, -1},
+        {MakeTask("Signed", "Home", " +2x"), 0, 1}, {MakeTask("Empty", "Home", ""), 0, -1},
+    };
+    std::vector<Task> tasks;
+    for (const Case& c : cases)
+        tasks.push_back(c.task);
+    tasks.front().externalFile = "attached.txt";
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, tasks);
+    std::vector<ps::Step> steps;
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        const Case& c = cases[row];
+        steps.push_back(ps::SelectRow(kMainWindow, kTaskList, static_cast<int>(row)));
+        steps.push_back(Menu(item::EditTask));
+        steps.push_back(ps::Check([&, c] {
+            EXPECT_EQ(platform::WindowTitle(*gui, kDialog), "Edit Task");
+            EXPECT_EQ(Field(*gui, 16), "Ok");
+            EXPECT_EQ(Field(*gui, 17), "Cancel");
+            EXPECT_EQ(Field(*gui, 11), c.task.text);
+            EXPECT_EQ(platform::SelectedEntry(*gui, kDialog, 12), c.category) << c.task.text;
+            EXPECT_EQ(platform::SelectedEntry(*gui, kDialog, 14), c.priority) << c.task.text;
+            EXPECT_EQ(platform::IsChecked(*gui, kDialog, 18), c.task.completed == 1);
+            EXPECT_EQ(platform::IsControlEnabled(*gui, kDialog, 21), !Field(*gui, 19).empty());
+        }));
+        steps.push_back(Click(17));
+    }
+    // "Ok" without choosing: the "Nine" task gets an empty priority, the "Gone" one an empty category.
+    for (const int row : {3, 1}) {
+        steps.push_back(ps::SelectRow(kMainWindow, kTaskList, row));
+        steps.push_back(Menu(item::EditTask));
+        steps.push_back(Click(16));
+    }
+    steps.push_back(ps::Check([&] {
+        EXPECT_EQ(ctx.doc.tasks[3].priority, "");
+        EXPECT_EQ(ctx.doc.tasks[3].category, "Home");
+        EXPECT_EQ(ctx.doc.tasks[1].category, "");
+        EXPECT_EQ(ctx.doc.tasks[1].priority, "5");
+        EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 1), "");
+    }));
+    steps.push_back(Menu(item::Exit));
+    steps.push_back(ps::AnswerMessage(MessageAnswer::No));
+    Run({file}, std::move(steps));
+}
+
+TEST_F(AppTest, EditTaskOkWritesEveryFieldAndKeepsTheNumber)
+{
+    std::vector<Task> tasks = FiveTasks();
+    tasks[1].index = 77;
+    tasks[1].externalFile = "/old/file.pdf";
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, tasks);
+    const std::string saved = folder.Projects() + "out.vlr";
+    std::vector<ps::Step> steps{
+        ps::ChooseEntry(kMainWindow, kCategoryBox, 2), // "Work": the edited row stays until a rebuild
+        ps::DoubleClickRow(kMainWindow, kTaskList, 0),
+        ps::TypeText(kDialog, 11, "Write summary"),
+        ps::ChooseEntry(kDialog, 12, 0),
+        ps::ChooseEntry(kDialog, 14, 4),
+        ps::TypeText(kDialog, 15, "two pages"),
+        Click(20),
+        ps::AnswerOpenFile(""), // keeps the file in this mode
+        ps::SetCheck(kDialog, 18, true),
+        Click(16),
+        ps::Check([&] {
+            EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
+            EXPECT_EQ(ctx.doc.modified, 1);
+            EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 0), "Write summary");
+            EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 1), "Home");
+            EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 4), "Yes");
+            EXPECT_EQ(Rows(), 2);
+        }),
+    };
+    for (ps::Step& step : SaveAsSteps(saved))
+        steps.push_back(std::move(step));
+    steps.push_back(ExitClean());
+    Run({file}, std::move(steps));
+
+    tasks[1] = Task{.text = "Write summary",
+                    .notes = "two pages",
+                    .category = "Home",
+                    .priority = "5",
+                    .externalFile = "/old/file.pdf",
+                    .index = 77,
+                    .completed = 1};
+    EXPECT_EQ(ReadFile(saved), TodoFileBytes("A", {"Home", "Work"}, tasks));
+}
+
+// Of two tasks alike in the four row texts, the first is the one any of their rows edits.
+TEST_F(AppTest, EditTaskOnTheSecondOfTwoEqualRowsEditsTheFirst)
+{
+    const std::vector<Task> tasks{MakeTask("Twin", "Home", "2", 0), MakeTask("Twin", "Home", "2", 1)};
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, tasks);
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 1), Menu(item::EditTask),
+                 ps::Check([&] { EXPECT_FALSE(platform::IsChecked(*gui, kDialog, 18)); }),
+                 ps::TypeText(kDialog, 11, "Changed"), Click(16), ps::Check([&] {
+                     EXPECT_EQ(ctx.doc.tasks[0].text, "Changed");
+                     EXPECT_EQ(ctx.doc.tasks[1].text, "Twin");
+                     EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Changed");
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+}
+
+// A row whose task no longer matches: the look-up says so and no dialog opens on another task.
+TEST_F(AppTest, EditTaskStopsWhenTheRowsTaskIsNotFound)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    Run({file},
+        {ps::SelectRow(kMainWindow, kTaskList, 1), ps::Check([&] {
+             ctx.doc.tasks.EditAt(1, [](Task& task) { task.text = "Changed behind the row"; });
+         }),
+         Menu(item::EditTask), ps::AnswerMessage(MessageAnswer::Ok, "Error", kLookupError), ps::Check([&] {
+             EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
+             EXPECT_EQ(ctx.doc.tasks[4].text, "Buy stamps");
+             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Write report");
+             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 4, 0), "Buy stamps");
+             EXPECT_EQ(ctx.doc.modified, 0);
+         }),
+         ExitClean()});
+}
+
+// The whole Add Task dialog from the keyboard: Tab in creation order, arrows in the lists,
+// Space on the buttons; Enter and Esc do nothing.
+TEST_F(AppTest, AddTaskWorksFromTheKeyboardAlone)
+{
+    using Key = ps::Step::Key;
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    Run({file}, {Menu(item::AddTask), ps::TypeKeys(kDialog, "Keys"), ps::PressKey(kDialog, Key::Return),
+                 ps::PressKey(kDialog, Key::Escape), ps::PressKey(kDialog, Key::Tab), // category list
+                 ps::PressKey(kDialog, Key::Down), ps::PressKey(kDialog, Key::Tab),   // "Add Category..."
+                 ps::PressKey(kDialog, Key::Tab),                                     // priority list
+                 ps::PressKey(kDialog, Key::Down), ps::PressKey(kDialog, Key::Tab),   // note
+                 ps::TypeKeys(kDialog, "by keys"), ps::Check([&] {
+                     EXPECT_TRUE(platform::IsWindowOpen(*gui, kDialog));
+                     EXPECT_EQ(ctx.doc.tasks.Count(), 5u);
+                 }),
+                 ps::PressKey(kDialog, Key::Tab),                                    // "Add"
+                 ps::PressKey(kDialog, Key::Space), ps::PressKey(kDialog, Key::Tab), // "Close"
+                 ps::PressKey(kDialog, Key::Space), ps::Check([&] {
+                     EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
+                     ASSERT_EQ(ctx.doc.tasks.Count(), 6u);
+                     const Task& added = ctx.doc.tasks[5];
+                     EXPECT_EQ(added.text, "Keys");
+                     EXPECT_EQ(added.category, "Home");
+                     EXPECT_EQ(added.priority, "2");
+                     EXPECT_EQ(added.notes, "by keys");
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+}
+
+} // namespace
+} // namespace ruru::testing
