@@ -1,5 +1,6 @@
-// A million rows cost about what reading them did: each cell is copied once, straight from its
-// task into a large buffer that leaves in one write, with no string per row or cell between.
+// A million rows cost little beside reading them: each cell is copied once, straight from its
+// task into a buffer that leaves in one write when full, with no string per row or cell
+// between. The buffer is small enough to stay in the cache and to cost a few page faults.
 #include "cli/row_output.h"
 
 #include "model/document.h"
@@ -9,7 +10,7 @@ namespace ruru {
 
 namespace {
 
-constexpr std::size_t kWriteSize = std::size_t{1} << 20; // bytes gathered before each write
+constexpr std::size_t kWriteSize = std::size_t{64} << 10; // bytes gathered before each write
 
 bool Flush(std::string& buffer, std::FILE* out)
 {
@@ -24,7 +25,7 @@ bool WriteTaskRows(const std::vector<Task>& tasks, const std::string& category, 
 {
     const bool all = category == kAllCategories;
     std::string buffer;
-    buffer.reserve(kWriteSize * 2);
+    buffer.reserve(kWriteSize + 4096);
     for (const Task& task : tasks) {
         if (!all && task.category != category)
             continue;
