@@ -84,7 +84,7 @@ void ListRows::ReplaceCells(std::size_t first, const std::vector<std::string>& t
 {
     if (first >= CellCount())
         return;
-    const std::size_t end = std::min(CellCount(), first + std::min(texts.size(), CellCount() - first));
+    const std::size_t end = first + std::min(texts.size(), CellCount() - first);
     PlainBlock rebuilt;
     for (std::size_t block = first / kCellsPerBlock; block * kCellsPerBlock < end; ++block) {
         const std::size_t blockStart = block * kCellsPerBlock;
