@@ -359,8 +359,9 @@ def run_size(args, screen, display_name, tasks, folder):
     for run in range(1, args.runs + 1):
         completion, rows = cli_times(args.build, path)
         judged = tasks >= JUDGED_FROM
-        print("run %d: ruru completion %.3f s, ruru rows %.3f s = %.2fx (goal <= %.1fx) %s" % (
-            run, completion, rows, rows / completion, GOAL_ROWS, verdict(rows / completion <= GOAL_ROWS, judged)))
+        print("run %d (load average %.1f): ruru completion %.3f s, ruru rows %.3f s = %.2fx (goal <= %.1fx) %s" % (
+            run, os.getloadavg()[0], completion, rows, rows / completion, GOAL_ROWS,
+            verdict(rows / completion <= GOAL_ROWS, judged)))
         plain = dict(os.environ, DISPLAY=display_name)
         plain.pop("DBUS_SESSION_BUS_ADDRESS", None)
         plain.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
@@ -444,8 +445,8 @@ def run_terminal(args, tasks, folder):
         warrior = best_of(3, lambda: timed_command(["task", "list"], env))
         todo = best_of(3, lambda: timed_command(["todo-txt", "-p", "-d", os.path.join(others, "todo.cfg"),
                                                  "ls"], env))
-        print("run %d: ruru rows %.3f s; task list %.3f s = %.0fx; todo-txt ls %.3f s = %.0fx "
-              "(goal >= %.0fx) %s" % (run, ours, warrior, warrior / ours, todo, todo / ours, GOAL_TERMINAL,
+        print("run %d (load average %.1f): ruru rows %.3f s; task list %.3f s = %.0fx; todo-txt ls %.3f s = %.0fx "
+              "(goal >= %.0fx) %s" % (run, os.getloadavg()[0], ours, warrior, warrior / ours, todo, todo / ours, GOAL_TERMINAL,
                                       "ok" if min(warrior, todo) / ours >= GOAL_TERMINAL else "MISSED"))
 
 
