@@ -4,6 +4,7 @@
 
 #include "app/main_window.h"
 #include "model/text_rules.h"
+#include "storage/large_pages.h"
 
 #include <string>
 #include <utility>
@@ -23,21 +24,21 @@ platform::ListRow ToListRow(const Task& task)
     return row;
 }
 
-// The same cells as TaskRow, packed without a string per cell. A null filter keeps every task.
+// What a row of an ordinary list takes once packed, with room to spare.
+constexpr std::size_t kPackedBytesPerTask = 24;
+
+// The rows of the tasks, packed without a string per cell. A null filter keeps every task.
 platform::ListRows PackRows(const std::vector<Task>& tasks, const std::string* category)
 {
+    // The packed rows are fresh memory: in large pages, a million rows take a few dozen page
+    // faults instead of thousands.
+    const LargePageHeap heap(tasks.size() * kPackedBytesPerTask);
     platform::ListRows rows;
-    if (category == nullptr)
-        rows.ends.reserve(tasks.size() * kRowColumns);
     for (const Task& task : tasks) {
         if (category != nullptr && task.category != *category)
             continue;
-        rows.AddCell(task.text);
-        rows.AddCell(task.category);
-        rows.AddCell(task.priority);
-        rows.AddCell(task.notes);
-        rows.AddCell(CompletedText(task.completed));
-        rows.AddCell(task.externalFile);
+        for (const std::string_view cell : TaskRowCells(task))
+            rows.AddCell(cell);
     }
     return rows;
 }
@@ -67,6 +68,8 @@ void RefreshTaskList(AppContext& ctx, int mode)
         if (row != -1 && task != nullptr)
             platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
     } else if (mode == kRefreshAllRows) {
+        // The old rows go first, so old and new never take memory at the same time.
+        platform::ClearListRows(gui, kMainWindow, kTaskList);
         platform::ListRows rows;
         auto& tasks = ctx.doc.tasks;
         if (!tasks.Empty()) {
@@ -149,7 +152,7 @@ void ShowDocument(AppContext& ctx)
 {
     auto& gui = ctx.gui;
     FillCategoryBox(ctx);
-
+    platform::ClearListRows(gui, kMainWindow, kTaskList);
     platform::SetListRows(gui, kMainWindow, kTaskList, PackRows(ctx.doc.tasks.Items(), nullptr));
 }
 

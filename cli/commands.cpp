@@ -3,10 +3,13 @@
 #include "cli/commands.h"
 
 #include "cli/cli_files.h"
+#include "cli/row_output.h"
 #include "model/completion.h"
 #include "model/document.h"
 #include "model/sorting.h"
 #include "model/text_rules.h"
+
+#include <cstdio>
 
 namespace ruru {
 
@@ -20,18 +23,9 @@ int RowsCommand(const CliContext& context, const Arguments& args)
     RuruDocument doc;
     if (!LoadExisting(context, args.operands[0], doc))
         return kExitFileError;
-    std::string line;
-    for (const Task& task : doc.tasks.Items()) {
-        if (!ShownUnder(task, filter))
-            continue;
-        const TaskRowTexts row = TaskRow(task);
-        line.clear();
-        for (std::size_t column = 0; column < row.size(); ++column) {
-            if (column > 0)
-                line += '\t';
-            line += row[column];
-        }
-        PrintLine(line);
+    if (!WriteTaskRows(doc.tasks.Items(), filter, stdout)) {
+        std::fprintf(stderr, "ruru: cannot write the output\n");
+        return kExitFileError;
     }
     return Finish();
 }

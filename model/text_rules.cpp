@@ -36,10 +36,17 @@ std::string FoldCase(std::string_view text)
     return folded;
 }
 
-TaskRowTexts TaskRow(const Task& task)
+std::array<std::string_view, kRowColumns> TaskRowCells(const Task& task)
 {
     return {task.text,        task.category, task.priority, task.notes, CompletedText(task.completed),
             task.externalFile};
+}
+
+TaskRowTexts TaskRow(const Task& task)
+{
+    const auto cells = TaskRowCells(task);
+    return {std::string(cells[0]), std::string(cells[1]), std::string(cells[2]),
+            std::string(cells[3]), std::string(cells[4]), std::string(cells[5])};
 }
 
 } // namespace ruru

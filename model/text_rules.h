@@ -37,5 +37,8 @@ inline constexpr int kRowColumns = 6; // Task, Category, Priority, Notes, Comple
 using TaskRowTexts = std::array<std::string, kRowColumns>;
 // "Yes" only for completed == 1.
 TaskRowTexts TaskRow(const Task& task);
+// The same cells without copies: views into the task (and the "Yes"/"No" literal), valid as
+// long as the task is unchanged. For the code paths that copy a million rows.
+std::array<std::string_view, kRowColumns> TaskRowCells(const Task& task);
 
 } // namespace ruru

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/image.h"
+#include "platform/list_rows.h"
 
 #include <cstddef>
 #include <functional>
@@ -185,22 +186,12 @@ struct ListColumn {
 // visible without focus, header clicks ignored.
 bool CreateListView(Gui& gui, int window, int control, Rect rect, const std::vector<ListColumn>& columns);
 using ListRow = std::vector<std::string>; // one text per column
-// Many rows packed into one buffer: a bulk fill of 100k rows costs a handful of allocations
-// instead of one per cell, and releasing it as few.
-struct ListRows {
-    std::string bytes;             // every cell's text, back to back
-    std::vector<std::size_t> ends; // end of each cell in bytes, row after row
-    void AddCell(std::string_view text)
-    {
-        bytes.append(text);
-        ends.push_back(bytes.size());
-    }
-};
 void ClearListRows(Gui& gui, int window, int control);
 void AppendListRow(Gui& gui, int window, int control, const ListRow& row);
 // Packs rows of texts, each cut or padded with empty texts to `columns` cells.
 ListRows PackListRows(const std::vector<ListRow>& rows, std::size_t columns);
-// rows holds whole rows of as many cells as the list has columns.
+// Replaces every row in one call: `rows` holds cells row after row, as many per row as the list
+// has columns (a cut-off last row is dropped).
 void SetListRows(Gui& gui, int window, int control, ListRows rows);
 void SetListRow(Gui& gui, int window, int control, int row, const ListRow& texts);
 int ListRowCount(const Gui& gui, int window, int control);

@@ -45,31 +45,30 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
 
 void ListViewModel::Clear()
 {
-    if (rowFirstCell.empty())
+    if (wholeRows == 0)
         return;
     beginResetModel();
-    bytes = std::string();
-    ends = std::vector<std::size_t>();
-    rowFirstCell = std::vector<std::size_t>();
-    garbageBytes = 0;
+    cells.Clear();
+    wholeRows = 0;
     endResetModel();
 }
 
-void ListViewModel::AppendCells(const ListRow& texts)
+ListRow ListViewModel::Padded(const ListRow& texts) const
 {
-    rowFirstCell.push_back(ends.size());
-    for (std::size_t column = 0; column < columns.size(); ++column) {
-        if (column < texts.size())
-            bytes.append(texts[column]);
-        ends.push_back(bytes.size());
-    }
+    ListRow padded(columns.size());
+    for (std::size_t column = 0; column < padded.size() && column < texts.size(); ++column)
+        padded[column] = texts[column];
+    return padded;
 }
 
 void ListViewModel::Append(const ListRow& row)
 {
-    const int at = RowCount();
-    beginInsertRows(QModelIndex(), at, at);
-    AppendCells(row);
+    if (columns.empty())
+        return;
+    beginInsertRows(QModelIndex(), wholeRows, wholeRows);
+    for (const std::string& text : Padded(row))
+        cells.AddCell(text);
+    ++wholeRows;
     endInsertRows();
 }
 
@@ -77,70 +76,29 @@ void ListViewModel::SetRows(ListRows rows)
 {
     beginResetModel();
     const std::size_t width = columns.size();
-    rowFirstCell.clear();
-    garbageBytes = 0;
-    if (width == 0) {
-        bytes.clear();
-        ends.clear();
-    } else {
-        bytes = std::move(rows.bytes);
-        ends = std::move(rows.ends);
-        ends.resize(ends.size() - ends.size() % width); // a cut-off last row is not a row
-        rowFirstCell.resize(ends.size() / width);
-        for (std::size_t row = 0; row < rowFirstCell.size(); ++row)
-            rowFirstCell[row] = row * width;
-    }
+    cells = std::move(rows);
+    // A cut-off last row is not a row.
+    const std::size_t rowsKept = width == 0 ? 0 : cells.CellCount() / width;
+    cells.Truncate(rowsKept * width);
+    wholeRows = static_cast<int>(rowsKept);
     endResetModel();
 }
 
 bool ListViewModel::SetRow(int row, const ListRow& texts)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0 || row >= wholeRows)
         return false;
-    const auto at = static_cast<std::size_t>(row);
-    const std::size_t first = rowFirstCell[at];
-    const std::size_t start = first == 0 ? 0 : ends[first - 1];
-    garbageBytes += (columns.empty() ? start : ends[first + columns.size() - 1]) - start;
-    AppendCells(texts);
-    rowFirstCell[at] = rowFirstCell.back();
-    rowFirstCell.pop_back();
-    CompactIfWasteful();
+    cells.ReplaceCells(static_cast<std::size_t>(row) * columns.size(), Padded(texts));
     const int lastColumn = std::max(0, static_cast<int>(columns.size()) - 1);
     Q_EMIT dataChanged(index(row, 0), index(row, lastColumn));
     return true;
 }
 
-void ListViewModel::CompactIfWasteful()
-{
-    constexpr std::size_t kSlack = std::size_t{1} << 20;
-    if (garbageBytes <= kSlack || garbageBytes <= bytes.size() / 2)
-        return;
-    std::string packedBytes;
-    std::vector<std::size_t> packedEnds;
-    packedBytes.reserve(bytes.size() - garbageBytes);
-    packedEnds.reserve(rowFirstCell.size() * columns.size());
-    for (std::size_t& first : rowFirstCell) {
-        const std::size_t newFirst = packedEnds.size();
-        for (std::size_t column = 0; column < columns.size(); ++column) {
-            const std::size_t cell = first + column;
-            const std::size_t start = cell == 0 ? 0 : ends[cell - 1];
-            packedBytes.append(bytes, start, ends[cell] - start);
-            packedEnds.push_back(packedBytes.size());
-        }
-        first = newFirst;
-    }
-    bytes = std::move(packedBytes);
-    ends = std::move(packedEnds);
-    garbageBytes = 0;
-}
-
 std::string_view ListViewModel::Cell(int row, int column) const
 {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= static_cast<int>(columns.size()))
+    if (row < 0 || row >= wholeRows || column < 0 || column >= static_cast<int>(columns.size()))
         return {};
-    const std::size_t cell = rowFirstCell[static_cast<std::size_t>(row)] + static_cast<std::size_t>(column);
-    const std::size_t start = cell == 0 ? 0 : ends[cell - 1];
-    return std::string_view(bytes).substr(start, ends[cell] - start);
+    return cells.Cell(static_cast<std::size_t>(row) * columns.size() + static_cast<std::size_t>(column));
 }
 
 } // namespace ruru::platform

@@ -1,13 +1,12 @@
-// The rows of a report list view as the program gave them. A table model over one packed
-// byte buffer (not item widgets): a rebuild of 100k rows is one move, texts convert to
-// QString only when drawn, and releasing the old rows frees a few blocks, not one per cell.
+// The rows of a report list view as the program gave them. A table model over compressed
+// cell blocks (not item widgets): a rebuild of a million rows is one move, texts convert to
+// QString only when drawn or read, and releasing the old rows frees a few blocks.
 #pragma once
 
 #include "platform/gui.h"
 
 #include <QAbstractTableModel>
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,20 +25,17 @@ public:
     void Append(const ListRow& row);
     void SetRows(ListRows rows);
     bool SetRow(int row, const ListRow& texts); // false: no such row
-    int RowCount() const { return static_cast<int>(rowFirstCell.size()); }
-    std::string_view Cell(int row, int column) const; // empty outside the table
+    int RowCount() const { return wholeRows; }
+    // Empty outside the table; valid until the next call on the model.
+    std::string_view Cell(int row, int column) const;
+    std::size_t StoredBytes() const { return cells.StoredBytes(); }
 
 private:
-    // Cells are only ever appended to `bytes`/`ends`; a rewritten row points at its new
-    // cells and its old ones become garbage until the next compaction.
-    void AppendCells(const ListRow& texts);
-    void CompactIfWasteful();
+    ListRow Padded(const ListRow& texts) const; // one text per column
 
     std::vector<ListColumn> columns;
-    std::string bytes;
-    std::vector<std::size_t> ends;         // end of each stored cell in `bytes`
-    std::vector<std::size_t> rowFirstCell; // index into `ends` of each row's first cell
-    std::size_t garbageBytes = 0;
+    ListRows cells; // row after row, columns.size() cells each
+    int wholeRows = 0;
 };
 
 } // namespace ruru::platform

@@ -9,13 +9,15 @@ packages=(
   qt6-base-dev qt6-multimedia-dev libqt6multimedia6 qt6-qpa-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-libav gstreamer1.0-tools
-  libpng-dev zlib1g-dev libjpeg62-turbo-dev libtiff-dev
+  libpng-dev zlib1g-dev libjpeg62-turbo-dev libtiff-dev liblz4-dev
   libsdl2-dev libvorbis-dev libogg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick fonts-dejavu-core
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
   dpkg-dev lintian
+  # tools/measure_window.py: the accessibility bus, X from Python, the tools it compares with
+  dbus-daemon at-spi2-core python3-pyatspi python3-xlib taskwarrior todotxt-cli
 )
 
 missing=()

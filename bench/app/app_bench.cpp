@@ -1,21 +1,25 @@
 // What the main window costs at the sizes people reach: a full rebuild of a large list (beside
-// a plain QTreeWidget fill of the same rows, the yardstick), the per-event status refresh at
-// 1k and 1M tasks, and start-up to the first wait for an event with and without a large file.
+// a plain QTreeWidget fill of the same rows, the yardstick), a whole-list command, a change of
+// the category filter, scrolling to the end and back, the per-event status refresh at 1k and
+// 1M tasks, and start-up to the first wait for an event with and without a large file. Each
+// figure includes the toolkit's own answer (layout and paint, offscreen).
 #include "app/context.h"
+#include "app/dispatch.h"
 #include "app/main_window.h"
 #include "app/startup.h"
 #include "app/task_list_view.h"
+#include "bench/storage/synthetic_list.h"
 #include "model/text_rules.h"
 #include "platform/gui.h"
 #include "platform/testing/gui_script.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,22 +32,6 @@ namespace ps = platform::testing;
 int argc = 1;
 char programName[] = "app_bench";
 char* argv[] = {programName, nullptr};
-
-std::vector<Task> ManyTasks(int count)
-{
-    std::vector<Task> tasks(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Task& task = tasks[static_cast<std::size_t>(i)];
-        task.text = "Task number " + std::to_string(i);
-        task.category = i % 3 == 0 ? "Home" : (i % 3 == 1 ? "Work" : "Garden");
-        task.priority = std::to_string(1 + i % 5);
-        task.notes = "A note of moderate length for row " + std::to_string(i);
-        task.completed = static_cast<std::int8_t>(i % 2);
-        task.externalFile = i % 10 == 0 ? "/home/user/files/picture" + std::to_string(i) + ".png" : "";
-        task.index = i + 1;
-    }
-    return tasks;
-}
 
 // A fresh program folder with data/ and projects/ for one benchmark.
 struct BenchFolder {
@@ -82,17 +70,23 @@ struct NullLauncher final : platform::ShellLauncher {
     void StartDetached(const std::string&, const std::vector<std::string>&, const std::string&) override {}
 };
 
-// The main window built and showing a document of `count` tasks.
+// The main window built and showing the synthetic list of `count` tasks (12 categories).
 struct MainWindowFixture {
     explicit MainWindowFixture(int count)
     {
         ctx.programFolder = folder.Path();
         ctx.startFolder = folder.Path();
         BuildMainWindow(ctx);
-        for (Task& task : ManyTasks(count))
-            ctx.doc.tasks.Append(std::move(task));
+        ctx.doc = bench::MakeSyntheticList(static_cast<std::size_t>(count));
         ctx.doc.path = kUnnamed;
         ShowDocument(ctx);
+        Answer();
+    }
+    // What follows every event in the program: the status line, then Qt's layout and paint.
+    void Answer()
+    {
+        UpdateStatusLine(ctx);
+        QCoreApplication::processEvents();
     }
     ~MainWindowFixture() { platform::CloseWindow(*gui, kMainWindow); }
 
@@ -106,17 +100,76 @@ struct MainWindowFixture {
 void BM_RefreshTaskListRebuild(benchmark::State& state)
 {
     MainWindowFixture fixture(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
         RefreshTaskList(fixture.ctx, kRefreshAllRows);
+        fixture.Answer();
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RefreshTaskListRebuild)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshTaskListRebuild)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Project > Mark All Tasks Completed and back, one command per iteration.
+void BM_MarkAll(benchmark::State& state)
+{
+    MainWindowFixture fixture(static_cast<int>(state.range(0)));
+    bool completed = true;
+    for (auto _ : state) {
+        RunMenuCommand(fixture.ctx, completed ? item::MarkAllCompleted : item::MarkAllNotCompleted);
+        fixture.Answer();
+        completed = !completed;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MarkAll)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The person picks a category in the box, then "All" again; each way is timed on its own.
+void ChooseCategory(MainWindowFixture& fixture, int entry)
+{
+    platform::SelectEntry(*fixture.gui, kMainWindow, kCategoryBox, entry);
+    DispatchEvent(fixture.ctx, {kMainWindow, platform::EventKind::Control, kCategoryBox,
+                                platform::kComboSelectionChanged});
+    fixture.Answer();
+}
+
+void BM_FilterChange(benchmark::State& state)
+{
+    MainWindowFixture fixture(static_cast<int>(state.range(0)));
+    const bool toAll = state.range(1) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ChooseCategory(fixture, toAll ? 2 : 0); // "Work" before the way back, "All" before the way there
+        state.ResumeTiming();
+        ChooseCategory(fixture, toAll ? 0 : 2);
+    }
+}
+BENCHMARK(BM_FilterChange)
+    ->ArgNames({"tasks", "toAll"})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The last row made current and shown, then the first again, as Ctrl+End and Ctrl+Home do.
+void BM_ScrollToEndAndBack(benchmark::State& state)
+{
+    MainWindowFixture fixture(static_cast<int>(state.range(0)));
+    auto& gui = *fixture.gui;
+    const int last = platform::ListRowCount(gui, kMainWindow, kTaskList) - 1;
+    for (auto _ : state) {
+        for (const int row : {last, 0}) {
+            platform::SetCurrentListRow(gui, kMainWindow, kTaskList, row);
+            platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, row);
+            fixture.Answer();
+        }
+    }
+}
+BENCHMARK(BM_ScrollToEndAndBack)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The yardstick: the same rows straight into a QTreeWidget, as a plain Qt program would.
 void BM_QTreeWidgetFill(benchmark::State& state)
 {
     MainWindowFixture fixture(0); // for the QApplication only
-    const std::vector<Task> tasks = ManyTasks(static_cast<int>(state.range(0)));
+    const RuruDocument doc = bench::MakeSyntheticList(static_cast<std::size_t>(state.range(0)));
+    const std::vector<Task>& tasks = doc.tasks.Items();
     QTreeWidget tree;
     tree.setColumnCount(kRowColumns);
     tree.resize(800, 508);
@@ -150,19 +203,6 @@ void BM_UpdateStatusLine(benchmark::State& state)
 }
 BENCHMARK(BM_UpdateStatusLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
-void WriteTodoFile(const std::string& path, const std::vector<Task>& tasks)
-{
-    std::string bytes = std::string(kFileHeader) + "\r\nBench\r\n3\r\nHome\r\nWork\r\nGarden\r\n" +
-                        std::to_string(tasks.size()) + "\r\n";
-    for (const Task& task : tasks) {
-        for (const std::string* line : {&task.text, &task.category, &task.notes, &task.priority})
-            bytes += *line + "\r\n";
-        bytes += std::to_string(task.completed) + "\r\n" + task.externalFile + "\r\n" +
-                 std::to_string(task.index) + "\r\n";
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Start-up until the program first waits for an event (where the script's first step runs),
 // then Exit; only the part up to the wait is timed.
 void BM_StartupToFirstWait(benchmark::State& state)
@@ -171,7 +211,7 @@ void BM_StartupToFirstWait(benchmark::State& state)
     std::vector<std::string> args;
     if (state.range(0) > 0) {
         const std::string file = folder.Path() + "projects/bench.vlr";
-        WriteTodoFile(file, ManyTasks(static_cast<int>(state.range(0))));
+        bench::WriteSyntheticListFile(file, static_cast<std::size_t>(state.range(0)));
         args.push_back(file);
     }
     for (auto _ : state) {
@@ -188,7 +228,12 @@ void BM_StartupToFirstWait(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(waiting - start).count());
     }
 }
-BENCHMARK(BM_StartupToFirstWait)->Arg(0)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToFirstWait)
+    ->Arg(0)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

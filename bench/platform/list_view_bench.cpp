@@ -1,6 +1,10 @@
 // SetListRows with 100k six-column rows against the usual item-widget fill of the same rows.
 // Both fill a shown view and let Qt process the resulting layout, so the figures compare what
-// the person waits for. Run with QT_QPA_PLATFORM=offscreen.
+// the person waits for. Then the row store alone on a million rows of the synthetic list:
+// packing them, what they occupy against their plain text, and reading a screenful back.
+// Run with QT_QPA_PLATFORM=offscreen.
+#include "bench/storage/synthetic_list.h"
+#include "model/text_rules.h"
 #include "platform/gui.h"
 #include "platform/qt_text.h"
 
@@ -99,6 +103,57 @@ void BM_FillTreeWidget(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The cells of a million tasks of the synthetic list, as the list view's rebuild takes them.
+const std::vector<ruru::Task>& MillionTasks()
+{
+    static const ruru::RuruDocument doc = ruru::bench::MakeSyntheticList(1'000'000);
+    return doc.tasks.Items();
+}
+
+ListRows PackTasks(const std::vector<ruru::Task>& tasks)
+{
+    ListRows rows;
+    for (const ruru::Task& task : tasks) {
+        for (const std::string_view cell : ruru::TaskRowCells(task))
+            rows.AddCell(cell);
+    }
+    return rows;
+}
+
+void BM_PackMillionRows(benchmark::State& state)
+{
+    const std::vector<ruru::Task>& tasks = MillionTasks();
+    std::size_t plain = 0;
+    for (const ruru::Task& task : tasks) {
+        for (const std::string_view cell : ruru::TaskRowCells(task))
+            plain += cell.size();
+    }
+    std::size_t stored = 0;
+    for (auto _ : state) {
+        const ListRows rows = PackTasks(tasks);
+        stored = rows.StoredBytes();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tasks.size()));
+    state.counters["text_MB"] = static_cast<double>(plain) / 1e6;
+    state.counters["stored_MB"] = static_cast<double>(stored) / 1e6;
+    state.counters["stored_per_text"] = static_cast<double>(stored) / static_cast<double>(plain);
+}
+
+// A screenful of 30 rows at a random place, every cell read as the view draws it.
+void BM_ReadScreenful(benchmark::State& state)
+{
+    const ListRows rows = PackTasks(MillionTasks());
+    const std::size_t rowCount = rows.CellCount() / ruru::kRowColumns;
+    std::size_t first = 0;
+    for (auto _ : state) {
+        first = (first + 7919 * 31) % (rowCount - 30);
+        std::size_t bytes = 0;
+        for (std::size_t cell = first * ruru::kRowColumns; cell < (first + 30) * ruru::kRowColumns; ++cell)
+            bytes += rows.Cell(cell).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +164,8 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("SetListRows/100k/replacing", BM_ReplaceListRows, gui.get())
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("QTreeWidgetFill/100k", BM_FillTreeWidget)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("PackRows/1M", BM_PackMillionRows)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadScreenful/1M", BM_ReadScreenful)->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

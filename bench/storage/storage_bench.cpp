@@ -222,6 +222,30 @@ void RowsPeakMemory(benchmark::State& state, const ListFile& list)
     }
 }
 
+// `ruru rows` against `ruru completion` on the same file, each a process of its own: what
+// printing every row costs beyond reading the list (goal: rows within 1.2x of completion).
+void RowsAgainstCompletion(benchmark::State& state, const ListFile& list)
+{
+    const auto cheapest = [&](const char* command) {
+        return Cheapest(
+            [&] {
+                Cost cost{1e30, 1e30};
+                if (RunQuietly({RURU_CLI, command, list.path}, &cost) < 0)
+                    state.SkipWithError("a ruru command failed");
+                return cost;
+            },
+            5);
+    };
+    for (auto _ : state) {
+        const Cost rows = cheapest("rows");
+        const Cost completion = cheapest("completion");
+        state.counters["rows_wall_s"] = rows.wall;
+        state.counters["completion_wall_s"] = completion.wall;
+        state.counters["rows_per_completion_wall"] = rows.wall / completion.wall;
+        state.counters["rows_per_completion_cpu"] = rows.cpu / completion.cpu;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -263,6 +287,13 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("RowsPeakMemory/1000000", RowsPeakMemory, million)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
+    for (const ListFile& list : {lists[1], million}) {
+        benchmark::RegisterBenchmark(
+            std::string("RowsAgainstCompletion/").append(std::to_string(list.tasks)).c_str(),
+            RowsAgainstCompletion, list)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     fs::remove_all(scratch);

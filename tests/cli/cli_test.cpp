@@ -85,19 +85,48 @@ TEST_F(CliTest, UnreadableFilesFailWithOneLineAndAreNeverCreated)
     EXPECT_FALSE(fs::exists(dir / "missing.vlr"));
 }
 
+// A list of `count` tasks "task N" numbered downwards, with its file bytes.
+std::string BigList(int count)
+{
+    std::string big = "ruru v0.1\r\nBig\r\n0\r\n" + std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; ++i)
+        big += "task " + std::to_string(count - i) + "\r\n\r\n\r\n3\r\n0\r\n\r\n0\r\n";
+    return big;
+}
+
+// The shell limits the size of files the tool writes to 16 KB.
+const std::string kSmallFileLimit = "trap '' XFSZ; ulimit -f 16; ";
+
 TEST_F(CliTest, AFailedSaveReportsAndKeepsTheFile)
 {
     // A list larger than the file-size limit the shell sets: the save cannot complete.
-    std::string big = "ruru v0.1\r\nBig\r\n0\r\n5000\r\n";
-    for (int i = 0; i < 5000; ++i)
-        big += "task " + std::to_string(5000 - i) + "\r\n\r\n\r\n3\r\n0\r\n\r\n0\r\n";
+    const std::string big = BigList(5000);
     const fs::path file = dir / "big.vlr";
     std::ofstream(file, std::ios::binary) << big;
 
-    const RunResult run = Ruru({"sort", file.string(), "tasks", "asc"}, "trap '' XFSZ; ulimit -f 16; ");
+    const RunResult run = Ruru({"sort", file.string(), "tasks", "asc"}, kSmallFileLimit);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(ReadBytes(file), big);
+}
+
+TEST_F(CliTest, RowsOfALargeListComeOutWholeOrFailWithOneLine)
+{
+    // Several megabytes of rows: the output leaves in many pieces.
+    constexpr int kCount = 200000;
+    const fs::path file = dir / "big.vlr";
+    std::ofstream(file, std::ios::binary) << BigList(kCount);
+    std::string expected;
+    for (int i = 0; i < kCount; ++i)
+        expected += "task " + std::to_string(kCount - i) + "\t\t3\t\tNo\t\n";
+
+    RunResult run = Ruru({"rows", file.string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(run.out == expected) << run.out.size() << " bytes instead of " << expected.size();
+
+    run = Ruru({"rows", file.string()}, kSmallFileLimit);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "ruru: cannot write the output\n");
 }
 
 TEST_F(CliTest, BadCommandLinesPrintUsage)
