@@ -154,8 +154,9 @@ void ProbeFrames(Movie& movie, int timeoutMs)
 }
 
 // The status can see the last frame before Qt has reported the end of the media, so that
-// report may come only after the next play has started, far from the end. Qt stops its
-// player for it; such a late report is undone instead of ending the new run.
+// report may come only after the next play has started. Qt stops its player for it; such a
+// late report is undone instead of ending the new run. Right after that play Qt may still
+// give the old run's position, so the new run is told by the frames it has shown.
 void OnMediaStatus(Movie& movie, QMediaPlayer::MediaStatus status)
 {
     if (status != QMediaPlayer::EndOfMedia)
@@ -164,14 +165,14 @@ void OnMediaStatus(Movie& movie, QMediaPlayer::MediaStatus status)
     movie.endReportDue = false;
     if (movie.state != PlayState::Playing)
         return;
-    constexpr qint64 kNearEndMs = 1000;
-    const qint64 position = movie.player->position();
-    if (!late || movie.player->duration() - position <= kNearEndMs) {
+    if (!late || movie.framesShown >= movie.length / 2) {
         movie.endReached = true;
         return;
     }
+    constexpr qint64 kNearEndMs = 1000;
+    const qint64 position = movie.player->position();
     movie.player->play(); // from the start, as Qt plays a movie at its end
-    if (position > 0)
+    if (position > 0 && movie.player->duration() - position > kNearEndMs)
         movie.player->setPosition(position);
 }
 
