@@ -13,6 +13,7 @@
 #include "storage/settings_file.h"
 
 #include <cstdint>
+#include <future>
 #include <string>
 
 namespace ruru {
@@ -39,7 +40,10 @@ struct AppContext {
                                // when the program folder cannot be written; empty: unknown
     std::string versionText = kVersionText;
     platform::SoundSystem soundSystem; // the audio player plays through it
-    std::int8_t soundAvailable = 0;    // 1 when the sound system started
+    std::int8_t soundAvailable = 0;    // 1 when the sound system started; see SoundAvailable
+    // The sound system's start while not yet taken; declared after soundSystem, so a start
+    // still running ends before the system goes.
+    std::future<bool> soundStart;
     std::int8_t imageViewerOpen = 0;
     std::int8_t videoPlayerOpen = 0;
     ViewerState viewers;
@@ -48,5 +52,13 @@ struct AppContext {
     bool quit = false; // set by Exit; the loop ends after the current event
     int exitCode = 0;
 };
+
+// soundAvailable, once the start begun at start-up has ended.
+inline std::int8_t SoundAvailable(AppContext& ctx)
+{
+    if (ctx.soundStart.valid())
+        ctx.soundAvailable = ctx.soundStart.get() ? 1 : 0;
+    return ctx.soundAvailable;
+}
 
 } // namespace ruru

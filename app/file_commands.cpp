@@ -108,14 +108,19 @@ void NewDocument(AppContext& ctx)
     ShowProjectTitle(ctx);
 }
 
-void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine)
+namespace {
+
+// The view after a load. `rows`, when given, are the loaded tasks' rows already packed.
+void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* rows)
 {
-    switch (LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create,
-                         &ctx.fileStamp)) {
+    switch (status) {
     case LoadStatus::InvalidName:
         return;
     case LoadStatus::Loaded:
-        ShowDocument(ctx);
+        if (rows != nullptr)
+            ShowDocument(ctx, std::move(*rows));
+        else
+            ShowDocument(ctx);
         ShowProjectTitle(ctx);
         return;
     case LoadStatus::Unreadable:
@@ -124,6 +129,26 @@ void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine
         ctx.doc.folder.clear();
         return;
     }
+}
+
+} // namespace
+
+void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine)
+{
+    ShowLoadOutcome(
+        ctx,
+        LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create, &ctx.fileStamp),
+        nullptr);
+}
+
+void ShowStartFile(AppContext& ctx, StartFile file)
+{
+    if (file.status == LoadStatus::InvalidName)
+        return;
+    ctx.fileStamp = std::move(file.stamp);
+    if (file.status == LoadStatus::Loaded)
+        ctx.doc = std::move(file.doc);
+    ShowLoadOutcome(ctx, file.status, &file.rows);
 }
 
 void OpenDocument(AppContext& ctx)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/start_file.h"
 
 #include <string>
 
@@ -28,6 +29,9 @@ void ExitProgram(AppContext& ctx);
 // valid file name leaves everything as it was; a file that cannot be read leaves an empty
 // document that stands for no file, so no later Save can overwrite the unread file.
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine);
+// The same for the document start-up read before the window was ready; the program's
+// document must still be the empty one it starts with.
+void ShowStartFile(AppContext& ctx, StartFile file);
 
 // Where the requesters start: the program folder's "projects/", or the user's projects folder
 // when the program folder's cannot be written.

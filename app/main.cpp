@@ -5,26 +5,37 @@
 #include "platform/gui.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
+#include "storage/large_pages.h"
 
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts, so the file read beside the toolkit's start gets large pages.
+    ruru::ShareMainHeapWithThreads();
     // Taken before the toolkit starts: relative command-line names are relative to it.
     const std::string startFolder = ruru::CurrentFolder();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string programFolder = ruru::ExecutableFolder();
+    if (programFolder.empty())
+        programFolder = startFolder;
+    // A big file takes as long to read as the toolkit takes to start: both at once.
+    const std::string file = ruru::CommandLineFile(args, startFolder);
+    std::future<ruru::StartFile> startFile;
+    if (!file.empty())
+        startFile = ruru::BeginStartFileLoad(file, programFolder, true);
 
     ruru::platform::GuiHandle gui = ruru::platform::CreateGui(argc, argv);
     const std::unique_ptr<ruru::platform::Requesters> requesters = ruru::platform::CreateQtRequesters(*gui);
     const std::unique_ptr<ruru::platform::ShellLauncher> launcher = ruru::platform::CreateXdgLauncher();
 
     ruru::AppContext ctx(*gui, *requesters, *launcher);
-    ctx.programFolder = ruru::ExecutableFolder();
-    if (ctx.programFolder.empty())
-        ctx.programFolder = startFolder;
+    ctx.programFolder = programFolder;
     ctx.startFolder = startFolder;
     ctx.userFolders = ruru::UserFoldersFromEnvironment();
-    return ruru::RunProgram(ctx, args);
+    return ruru::RunProgram(ctx, args, std::move(startFile));
 }

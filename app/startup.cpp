@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace ruru {
 
@@ -57,27 +58,33 @@ std::string CurrentFolder()
     return error ? std::string("/") : WithTrailingSeparator(current.string());
 }
 
-void StartProgram(AppContext& ctx, const std::vector<std::string>& args)
+void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::future<StartFile> startFile)
 {
     ctx.versionText = kVersionText;
     ctx.doc.taskCounter = 0;
     ctx.doc.path = kUnnamed;
     ctx.doc.modified = 0;
     BuildMainWindow(ctx);
-    // Pictures are decoded by content and movies need no start; only sound output can fail.
-    // A failure is not reported here: the audio player says so when asked to play.
-    std::string soundError;
-    ctx.soundAvailable = platform::StartSoundSystem(ctx.soundSystem, soundError) ? 1 : 0;
 
     const std::string file = CommandLineFile(args, ctx.startFolder);
     if (file.empty())
         NewDocument(ctx);
+    else if (startFile.valid())
+        ShowStartFile(ctx, startFile.get());
     else
-        LoadIntoView(ctx, file, true);
+        ShowStartFile(ctx, BeginStartFileLoad(file, ctx.programFolder, false).get());
 
     ReadProgramSettings(ctx);
     if (ctx.settings.associateOnStartup == 1)
         AssociateFileType(ctx);
+
+    // Pictures are decoded by content and movies need no start; only sound output can fail.
+    // A failure is not reported here: the audio player says so when asked to play. Opening
+    // the device takes a while, so it happens beside the first paint of the window.
+    ctx.soundStart = std::async(std::launch::async | std::launch::deferred, [&system = ctx.soundSystem] {
+        std::string soundError;
+        return platform::StartSoundSystem(system, soundError);
+    });
 }
 
 int RunEventLoop(AppContext& ctx)
@@ -94,9 +101,9 @@ int RunEventLoop(AppContext& ctx)
     return ctx.exitCode;
 }
 
-int RunProgram(AppContext& ctx, const std::vector<std::string>& args)
+int RunProgram(AppContext& ctx, const std::vector<std::string>& args, std::future<StartFile> startFile)
 {
-    StartProgram(ctx, args);
+    StartProgram(ctx, args, std::move(startFile));
     return RunEventLoop(ctx);
 }
 

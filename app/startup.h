@@ -3,7 +3,9 @@
 #pragma once
 
 #include "app/context.h"
+#include "app/start_file.h"
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -15,16 +17,18 @@ namespace ruru {
 std::string CommandLineFile(const std::vector<std::string>& args, const std::string& startFolder);
 
 // Start-up up to the first wait for an event: main window, the command-line file or New,
-// the settings, the file-type registration when enabled. ctx.programFolder and
-// ctx.startFolder must be set.
-void StartProgram(AppContext& ctx, const std::vector<std::string>& args);
+// the settings, the file-type registration when enabled, the sound system. ctx.programFolder
+// and ctx.startFolder must be set. `startFile`, when valid, is the command-line file's load
+// begun early with the same names; without it the file is read here.
+void StartProgram(AppContext& ctx, const std::vector<std::string>& args,
+                  std::future<StartFile> startFile = {});
 
 // Waits for and dispatches events until Exit sets ctx.quit; the status line is refreshed
 // after every event. Closes the program's windows at the end and returns the exit code.
 int RunEventLoop(AppContext& ctx);
 
 // StartProgram, then RunEventLoop.
-int RunProgram(AppContext& ctx, const std::vector<std::string>& args);
+int RunProgram(AppContext& ctx, const std::vector<std::string>& args, std::future<StartFile> startFile = {});
 
 // The folder of the running executable, with a trailing '/'; empty when it cannot be found.
 std::string ExecutableFolder();

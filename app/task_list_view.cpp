@@ -3,8 +3,8 @@
 #include "app/task_list_view.h"
 
 #include "app/main_window.h"
+#include "app/task_rows.h"
 #include "model/text_rules.h"
-#include "storage/large_pages.h"
 
 #include <string>
 #include <utility>
@@ -22,25 +22,6 @@ platform::ListRow ToListRow(const Task& task)
     for (auto& text : texts)
         row.push_back(std::move(text));
     return row;
-}
-
-// What a row of an ordinary list takes once packed, with room to spare.
-constexpr std::size_t kPackedBytesPerTask = 24;
-
-// The rows of the tasks, packed without a string per cell. A null filter keeps every task.
-platform::ListRows PackRows(const std::vector<Task>& tasks, const std::string* category)
-{
-    // The packed rows are fresh memory: in large pages, a million rows take a few dozen page
-    // faults instead of thousands.
-    const LargePageHeap heap(tasks.size() * kPackedBytesPerTask);
-    platform::ListRows rows;
-    for (const Task& task : tasks) {
-        if (category != nullptr && task.category != *category)
-            continue;
-        for (const std::string_view cell : TaskRowCells(task))
-            rows.AddCell(cell);
-    }
-    return rows;
 }
 
 void SetCommandEnabled(AppContext& ctx, int number, bool enabled, bool hasToolButton)
@@ -74,7 +55,7 @@ void RefreshTaskList(AppContext& ctx, int mode)
         auto& tasks = ctx.doc.tasks;
         if (!tasks.Empty()) {
             const std::string filter = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
-            rows = PackRows(tasks.Items(), filter == kAllCategories ? nullptr : &filter);
+            rows = PackTaskRows(tasks.Items(), filter == kAllCategories ? nullptr : &filter);
             tasks.Traversed();
         }
         platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
@@ -150,10 +131,15 @@ void SelectCategoryEntry(AppContext& ctx, const std::string& text)
 
 void ShowDocument(AppContext& ctx)
 {
-    auto& gui = ctx.gui;
     FillCategoryBox(ctx);
-    platform::ClearListRows(gui, kMainWindow, kTaskList);
-    platform::SetListRows(gui, kMainWindow, kTaskList, PackRows(ctx.doc.tasks.Items(), nullptr));
+    platform::ClearListRows(ctx.gui, kMainWindow, kTaskList);
+    platform::SetListRows(ctx.gui, kMainWindow, kTaskList, PackTaskRows(ctx.doc.tasks.Items(), nullptr));
+}
+
+void ShowDocument(AppContext& ctx, platform::ListRows rows)
+{
+    FillCategoryBox(ctx);
+    platform::SetListRows(ctx.gui, kMainWindow, kTaskList, std::move(rows));
 }
 
 void AppendTaskRow(AppContext& ctx, const Task& task)

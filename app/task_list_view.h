@@ -25,6 +25,8 @@ void ClearDocumentView(AppContext& ctx);
 // Fills the category box ("All" + category names, "All" selected) and appends every task's
 // row, as after a load.
 void ShowDocument(AppContext& ctx);
+// The same with the rows already packed from every task.
+void ShowDocument(AppContext& ctx, platform::ListRows rows);
 
 // Refills the category box with "All" and the category names in list order, "All" selected.
 void FillCategoryBox(AppContext& ctx);

@@ -4,6 +4,7 @@
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
 #include "storage/todo_file.h"
+#include "storage/todo_format.h"
 
 #include <charconv>
 #include <cstdio>
@@ -46,6 +47,20 @@ bool LoadExisting(const CliContext& context, const std::string& file, RuruDocume
     if (LoadDocument(doc, path, context.workingFolder, false, MissingFile::Fail) != LoadStatus::Loaded)
         return CannotRead(file, "read error");
     return true;
+}
+
+bool ScanExisting(const CliContext& context, const std::string& file,
+                  const std::function<bool(const Task&)>& each)
+{
+    if (!NameIsUsable(file))
+        return false;
+    FileInput input;
+    const OpenResult opened = OpenInput(ResolvePath(context.workingFolder, file), MissingFile::Fail, input);
+    if (!opened.ok)
+        return CannotRead(file, opened.message);
+    LineReader reader = MakeFileLineReader(input);
+    RuruDocument head;
+    return ScanTodo(reader, head, each) || CannotRead(file, "read error");
 }
 
 int ChangeFile(const CliContext& context, const std::string& file, const Change& change)

@@ -21,6 +21,12 @@ int UsageError(std::string_view command, std::string_view problem);
 // Loads an existing file; prints why on failure.
 bool LoadExisting(const CliContext& context, const std::string& file, RuruDocument& doc);
 
+// Reads an existing file task by task, keeping none: `each` gets every task as it is read
+// and stops the reading by answering false. Prints why when the file cannot be read; the
+// tasks before a read error have been handed out by then.
+bool ScanExisting(const CliContext& context, const std::string& file,
+                  const std::function<bool(const Task&)>& each);
+
 // Changes the document and returns an exit code; `report` is printed once the file is saved.
 using Change = std::function<int(RuruDocument& doc, std::string& report)>;
 

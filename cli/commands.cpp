@@ -20,13 +20,20 @@ int RowsCommand(const CliContext& context, const Arguments& args)
         args.Value("category").value_or(args.operands.size() > 1 ? args.operands[1] : kAllCategories);
     if (args.operands.size() > 1 && args.Has("category"))
         return UsageError("rows", "give the category once, as an operand or with -c");
-    RuruDocument doc;
-    if (!LoadExisting(context, args.operands[0], doc))
-        return kExitFileError;
-    if (!WriteTaskRows(doc.tasks.Items(), filter, stdout)) {
+    // Printed as read: a list of any length takes no more memory than a few rows.
+    TaskRowWriter rows(stdout);
+    bool written = true;
+    const bool read = ScanExisting(context, args.operands[0], [&](const Task& task) {
+        written = !ShownUnder(task, filter) || rows.Add(task);
+        return written;
+    });
+    written = rows.Finish() && written;
+    if (!written) {
         std::fprintf(stderr, "ruru: cannot write the output\n");
         return kExitFileError;
     }
+    if (!read)
+        return kExitFileError;
     return Finish();
 }
 

@@ -3,7 +3,6 @@
 // between. The buffer is small enough to stay in the cache and to cost a few page faults.
 #include "cli/row_output.h"
 
-#include "model/document.h"
 #include "model/text_rules.h"
 
 namespace ruru {
@@ -12,34 +11,35 @@ namespace {
 
 constexpr std::size_t kWriteSize = std::size_t{64} << 10; // bytes gathered before each write
 
-bool Flush(std::string& buffer, std::FILE* out)
-{
-    const bool written = std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
-    buffer.clear();
-    return written;
-}
-
 } // namespace
 
-bool WriteTaskRows(const std::vector<Task>& tasks, const std::string& category, std::FILE* out)
+TaskRowWriter::TaskRowWriter(std::FILE* output) : out(output)
 {
-    const bool all = category == kAllCategories;
-    std::string buffer;
     buffer.reserve(kWriteSize + 4096);
-    for (const Task& task : tasks) {
-        if (!all && task.category != category)
-            continue;
-        const auto cells = TaskRowCells(task);
-        buffer.append(cells[0]);
-        for (std::size_t column = 1; column < cells.size(); ++column) {
-            buffer.push_back('\t');
-            buffer.append(cells[column]);
-        }
-        buffer.push_back('\n');
-        if (buffer.size() >= kWriteSize && !Flush(buffer, out))
-            return false;
+}
+
+bool TaskRowWriter::Add(const Task& task)
+{
+    const auto cells = TaskRowCells(task);
+    buffer.append(cells[0]);
+    for (std::size_t column = 1; column < cells.size(); ++column) {
+        buffer.push_back('\t');
+        buffer.append(cells[column]);
     }
-    return Flush(buffer, out);
+    buffer.push_back('\n');
+    return buffer.size() < kWriteSize || Flush();
+}
+
+bool TaskRowWriter::Finish()
+{
+    return Flush();
+}
+
+bool TaskRowWriter::Flush()
+{
+    ok = ok && std::fwrite(buffer.data(), 1, buffer.size(), out) == buffer.size();
+    buffer.clear();
+    return ok;
 }
 
 } // namespace ruru

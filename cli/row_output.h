@@ -6,12 +6,24 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace ruru {
 
-// Writes the row of every task whose category is `category` ("All": every task) to `out`.
-// False when the output could not be written.
-bool WriteTaskRows(const std::vector<Task>& tasks, const std::string& category, std::FILE* out);
+// Gathers rows and writes them to `out` in large pieces.
+class TaskRowWriter {
+public:
+    explicit TaskRowWriter(std::FILE* out);
+    // False once the output could not be written.
+    bool Add(const Task& task);
+    // Writes what is left; false when any write failed.
+    bool Finish();
+
+private:
+    bool Flush();
+
+    std::FILE* out;
+    std::string buffer;
+    bool ok = true;
+};
 
 } // namespace ruru

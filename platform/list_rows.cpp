@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <lz4.h>
 
 namespace ruru::platform {
@@ -102,6 +103,22 @@ void ListRows::ReplaceCells(std::size_t first, const std::vector<std::string>& t
             Forget(block);
         }
     }
+}
+
+void ListRows::Append(ListRows&& later)
+{
+    if (tail.count != 0) {
+        for (std::size_t index = 0; index < later.CellCount(); ++index)
+            AddCell(later.Cell(index));
+        later.Clear();
+        return;
+    }
+    const std::size_t firstMoved = blocks.size();
+    blocks.insert(blocks.end(), std::make_move_iterator(later.blocks.begin()),
+                  std::make_move_iterator(later.blocks.end()));
+    std::swap(tail, later.tail);
+    Forget(firstMoved);
+    later.Clear();
 }
 
 void ListRows::Truncate(std::size_t count)

@@ -24,6 +24,9 @@ public:
     std::string_view Cell(std::size_t index) const;
     // Replaces the cells from `first` on with `texts`; cells past the end are not added.
     void ReplaceCells(std::size_t first, const std::vector<std::string>& texts);
+    // Appends every cell of `later`. Cheap when this list ends at a block boundary (a multiple
+    // of kCellsPerBlock cells): the packed blocks are moved, not packed again.
+    void Append(ListRows&& later);
     void Truncate(std::size_t count); // keeps the first `count` cells
     void Clear();                     // and gives the memory back
     std::size_t StoredBytes() const;  // what the rows occupy, for the benchmarks

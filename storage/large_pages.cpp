@@ -22,6 +22,13 @@ constexpr int kDefaultTrimThreshold = 128 * 1024;
 
 } // namespace
 
+void ShareMainHeapWithThreads()
+{
+#if defined(__GLIBC__)
+    ::mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void AdviseLargePages(const void* begin, std::size_t bytes)
 {
 #ifdef MADV_HUGEPAGE

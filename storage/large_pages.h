@@ -11,6 +11,10 @@
 
 namespace ruru {
 
+// Lets every thread allocate from the main heap, so a list loaded or packed on another thread
+// is also carved from large pages by LargePageHeap. Call before any thread starts.
+void ShareMainHeapWithThreads();
+
 // Asks for large pages on the whole 2 MB pages inside [begin, begin + bytes).
 void AdviseLargePages(const void* begin, std::size_t bytes);
 

@@ -40,16 +40,14 @@ std::size_t ReserveFor(std::int32_t count, std::uint64_t remaining, std::uint64_
 
 } // namespace
 
-bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
+namespace {
+
+// Header, project name, categories and the task count; `remaining` tells how much input is
+// left, for reserving.
+void ParseHead(FieldReader& fields, RuruDocument& doc, const std::function<std::uint64_t()>& remaining)
 {
-    FieldReader fields{reader};
     fields.Text(doc.header);
     fields.Text(doc.projectName);
-
-    const auto remaining = [&] {
-        const std::uint64_t used = BytesConsumed(reader);
-        return sizeHint > used ? sizeHint - used : 0;
-    };
 
     const std::int32_t categoryCount = fields.Number();
     auto& categories = doc.categories.items;
@@ -63,30 +61,58 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
         }
     }
     doc.categories.Last();
-
     doc.taskCounter = fields.Number();
+}
+
+// False when the task is padding beyond the limit, which ends the list.
+bool ReadTask(FieldReader& fields, Task& task, std::int32_t& padded)
+{
+    if (!fields.Text(task.text) && ++padded > kMaxPaddedEntries)
+        return false;
+    fields.Text(task.category);
+    fields.Text(task.notes);
+    fields.Text(task.priority);
+    task.completed = LowByte(fields.Number());
+    fields.Text(task.externalFile);
+    task.index = fields.Number();
+    return true;
+}
+
+} // namespace
+
+bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
+{
+    FieldReader fields{reader};
+    const auto remaining = [&]() -> std::uint64_t {
+        const std::uint64_t used = BytesConsumed(reader);
+        return sizeHint > used ? sizeHint - used : 0;
+    };
+    ParseHead(fields, doc, remaining);
+
     TaskList& tasks = doc.tasks;
     // One place more than the file holds: adding a task to a loaded list is the common next
     // step, and growing a full list of a million tasks would move every record.
     tasks.Reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes) + 1);
     AdviseLargePages(tasks.Items());
-    padded = 0;
+    std::int32_t padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
-        const bool kept = tasks.AppendWith([&](Task& task) {
-            if (!fields.Text(task.text) && ++padded > kMaxPaddedEntries)
-                return false;
-            fields.Text(task.category);
-            fields.Text(task.notes);
-            fields.Text(task.priority);
-            task.completed = LowByte(fields.Number());
-            fields.Text(task.externalFile);
-            task.index = fields.Number();
-            return true;
-        });
-        if (!kept)
+        if (!tasks.AppendWith([&](Task& task) { return ReadTask(fields, task, padded); }))
             break;
     }
     doc.tasks.Last();
+    return !reader.failed;
+}
+
+bool ScanTodo(LineReader& reader, RuruDocument& doc, const std::function<bool(const Task&)>& each)
+{
+    FieldReader fields{reader};
+    ParseHead(fields, doc, [] { return std::uint64_t{0}; });
+    Task task;
+    std::int32_t padded = 0;
+    for (std::int32_t i = 0; i < doc.taskCounter && !reader.failed; ++i) {
+        if (!ReadTask(fields, task, padded) || !each(task))
+            break;
+    }
     return !reader.failed;
 }
 

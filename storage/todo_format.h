@@ -21,6 +21,12 @@ inline constexpr std::int32_t kMaxPaddedEntries = 1000;
 // to reserve. False when the reader failed; the document is then partly filled.
 bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint);
 
+// Reads as ParseTodo does but keeps no task: each one goes to `each` as soon as it is read
+// (the same Task object every time, refilled), and a false answer stops the reading. The
+// header, project name, categories and task count go to `doc`; its task list stays empty.
+// False when the reader failed.
+bool ScanTodo(LineReader& reader, RuruDocument& doc, const std::function<bool(const Task&)>& each);
+
 // Receives the next piece of output; false stops the writing.
 using ChunkWrite = std::function<bool(std::string_view bytes)>;
 

@@ -90,7 +90,11 @@ std::vector<Task> FiveTasks()
 int AppTest::Run(const std::vector<std::string>& args, std::vector<ps::Step> steps)
 {
     script.Add(std::move(steps));
-    const int code = RunProgram(ctx, args);
+    // The command-line file is read on its own thread, as the program's entry does.
+    const std::string file = CommandLineFile(args, ctx.startFolder);
+    const int code = RunProgram(ctx, args,
+                                file.empty() ? std::future<StartFile>{}
+                                             : BeginStartFileLoad(file, ctx.programFolder, true));
     EXPECT_TRUE(script.finished()) << "not every scripted step was played";
     return code;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ruru::platform {
@@ -124,6 +125,37 @@ TEST_F(ListRowsTest, ACopyKeepsItsOwnCells)
     rows.ReplaceCells(5, {"changed"});
     rows.Truncate(2);
     ExpectSame(copy, before, "the copy");
+}
+
+TEST_F(ListRowsTest, AppendingAnotherStoreKeepsEveryCell)
+{
+    struct Case {
+        std::size_t first;
+        std::size_t later;
+        const char* where;
+    };
+    const Case cases[] = {
+        {2 * kBlock, kBlock + 30, "after whole blocks"},
+        {kBlock + 7, 2 * kBlock, "after a part block"},
+        {0, kBlock + 1, "onto nothing"},
+        {kBlock, 0, "nothing"},
+    };
+    for (const Case& c : cases) {
+        rows.Clear();
+        mirror.clear();
+        Add(c.first);
+        (void)rows.Cell(0); // a decompressed block cached before the append must not be reused wrongly
+        ListRows later;
+        for (std::size_t i = 0; i < c.later; ++i) {
+            mirror.push_back("later " + std::to_string(i));
+            later.AddCell(mirror.back());
+        }
+        (void)later.Cell(0);
+        rows.Append(std::move(later));
+        ExpectSame(rows, mirror, c.where);
+        Add(kBlock / 3);
+        ExpectSame(rows, mirror, c.where);
+    }
 }
 
 } // namespace

@@ -220,6 +220,45 @@ TEST(TodoFormat, WhatTheWriterProducesReadsBackByteExact)
     }
 }
 
+// Reading task by task must hand out exactly the tasks a full load keeps, padding included,
+// and stop where the reader says so.
+TEST(TodoFormat, ScanningHandsOutTheTasksALoadKeeps)
+{
+    std::mt19937 random(20261216);
+    std::vector<std::string> inputs = {
+        "",
+        Lines({"h", "p", "0", "2", "first", "cat"}),
+        Lines({"h", "p", "0", "99999999999", "only"}),
+        Lines({"h", "p", "0", "1", "t", "c", "n", "1", "0", "", "1", "extra", "x"}),
+        "h\rXp\rX1\rXHome\rX1\rXtask\r",
+    };
+    for (int round = 0; round < 50; ++round)
+        inputs.push_back(Format(RandomDocument(random)));
+    for (const std::string& bytes : inputs) {
+        const RuruDocument loaded = Parse(bytes);
+        RuruDocument head;
+        std::vector<Task> scanned;
+        LineReader reader = MakeMemoryLineReader(bytes, 7);
+        ASSERT_TRUE(ScanTodo(reader, head, [&](const Task& task) {
+            scanned.push_back(task);
+            return true;
+        }));
+        EXPECT_EQ(head.projectName, loaded.projectName);
+        EXPECT_EQ(CategoryNames(head), CategoryNames(loaded));
+        EXPECT_TRUE(head.tasks.Empty());
+        ASSERT_EQ(scanned.size(), loaded.tasks.Count()) << bytes;
+        for (std::size_t i = 0; i < scanned.size(); ++i)
+            ASSERT_TRUE(SameTask(scanned[i], loaded.tasks.Items()[i])) << bytes;
+    }
+
+    const std::string three = Lines({"h", "p", "0", "3", "a", "", "", "", "0", "", "1", "b"});
+    LineReader reader = MakeMemoryLineReader(three);
+    RuruDocument head;
+    int handedOut = 0;
+    EXPECT_TRUE(ScanTodo(reader, head, [&](const Task&) { return ++handedOut < 2; }));
+    EXPECT_EQ(handedOut, 2);
+}
+
 TEST(TodoFormat, TextsWithLineBreaksAreNamedAsUnstorable)
 {
     RuruDocument doc;

@@ -1,0 +1,20 @@
+#include "app/start_file.h"
+
+#include "app/task_rows.h"
+
+namespace ruru {
+
+std::future<StartFile> BeginStartFileLoad(const std::string& name, const std::string& programFolder,
+                                          bool onThread)
+{
+    const auto policy = onThread ? std::launch::async | std::launch::deferred : std::launch::deferred;
+    return std::async(policy, [name, programFolder] {
+        StartFile file;
+        file.status = LoadDocument(file.doc, name, programFolder, true, MissingFile::Create, &file.stamp);
+        if (file.status == LoadStatus::Loaded)
+            file.rows = PackTaskRows(file.doc.tasks.Items(), nullptr);
+        return file;
+    });
+}
+
+} // namespace ruru
