@@ -236,5 +236,3 @@ BENCHMARK(BM_StartupToFirstWait)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -170,5 +170,3 @@ const bool registered = [] {
 }();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -283,5 +283,3 @@ BENCHMARK(BM_ImportIntoListOf100kOtherTasks)->Iterations(5)->UseManualTime()->Un
 BENCHMARK(BM_Preview)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();
