@@ -185,7 +185,8 @@ private:
             pending.StartFolder(folder, std::move(category));
         }
         const std::string& category = pending.LastFolder().category;
-        if (listed.Contains(name, category, KeyHash(TextHash(name), folderCategoryHash))) {
+        // Nothing listed can match when no listed task has a category this import gives.
+        if (listed.Count() != 0 && listed.Contains(name, category, KeyHash(TextHash(name), folderCategoryHash))) {
             ++report.alreadyListed;
             return;
         }
