@@ -217,11 +217,18 @@ bool CreateStatusBar(Gui& gui, int window, const std::vector<int>& fieldWidths)
         return false;
     auto* bar = new QStatusBar(record->client.data());
     bar->setSizeGripEnabled(false);
-    for (const int width : fieldWidths) {
+    for (std::size_t field = 0; field < fieldWidths.size(); ++field) {
         auto* label = new QLabel(bar);
         label->setTextFormat(Qt::PlainText);
-        label->setFixedWidth(std::max(0, width));
-        bar->addWidget(label);
+        const int width = std::max(0, fieldWidths[field]);
+        // The last field keeps its width at least and takes the room to the right that would
+        // stay empty, so a long text there (a count of millions) is not cut off.
+        const bool last = field + 1 == fieldWidths.size();
+        if (last)
+            label->setMinimumWidth(width);
+        else
+            label->setFixedWidth(width);
+        bar->addWidget(label, last ? 1 : 0);
         record->statusFields.push_back(StatusField{label, {}});
     }
     record->statusBar = bar;

@@ -131,7 +131,18 @@ TEST_F(MainWindowTest, StatusFieldsKeepTheirBytesAndWidths)
     EXPECT_EQ(StatusText(*gui, 0, 1), "Tasks : 2 / 5");
     EXPECT_EQ(StatusText(*gui, 0, 2), "");
     EXPECT_EQ(Live(Main().statusFields[0].label).width(), 400);
-    EXPECT_EQ(Live(Main().statusFields[1].label).width(), 150);
+    EXPECT_GE(Live(Main().statusFields[1].label).width(), 150);
+}
+
+TEST_F(MainWindowTest, TheLastStatusFieldShowsALongCountWhole)
+{
+    SetStatusText(*gui, 0, 1, "Tasks : 1000000 / 1000000");
+    QCoreApplication::processEvents();
+    const QLabel& count = Live(Main().statusFields[1].label);
+    // Where it starts is unchanged: just after the 400 pixels of the first field.
+    EXPECT_GE(count.x(), 400);
+    EXPECT_LE(count.x(), 410);
+    EXPECT_GE(count.width(), count.sizeHint().width()) << "the count is cut off";
 }
 
 TEST_F(MainWindowTest, ResizingAndClosingTheWindowAreEvents)
