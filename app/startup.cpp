@@ -83,7 +83,9 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::fu
     // the device takes a while, so it happens beside the first paint of the window.
     ctx.soundStart = std::async(std::launch::async | std::launch::deferred, [&system = ctx.soundSystem] {
         std::string soundError;
-        return platform::StartSoundSystem(system, soundError);
+        const bool started = platform::StartSoundSystem(system, soundError);
+        platform::EndSoundSystemThread();
+        return started;
     });
 }
 

@@ -71,6 +71,11 @@ void StopSoundSystem(SoundSystem& system)
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void EndSoundSystemThread()
+{
+    SDL_TLSCleanup();
+}
+
 bool StartSoundSystem(SoundSystem& system, std::string& error)
 {
     if (system.mixer != nullptr) {

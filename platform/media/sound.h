@@ -23,6 +23,9 @@ struct SoundSystem {
 
 // Opens the default output device. False (with `error`) when the machine cannot play sound.
 bool StartSoundSystem(SoundSystem& system, std::string& error);
+// Gives back what the sound system keeps for the calling thread; a thread other than the main
+// one that called StartSoundSystem calls it before it ends.
+void EndSoundSystemThread();
 // Stops whatever plays and closes the device, so its output is complete; the system can be
 // started again.
 void StopSoundSystem(SoundSystem& system);
