@@ -1,6 +1,7 @@
 // Any input must load in bounded time and memory, read the same whether it arrives whole or in
 // tiny chunks, and survive a write and a second load unchanged: the reader's parse of what the
-// writer produced is the writer's input, byte for byte.
+// writer produced is the writer's input, byte for byte. Reading task by task must hand out
+// exactly the tasks a whole load keeps.
 #include "storage/todo_format.h"
 
 #include <cstddef>
@@ -32,6 +33,21 @@ std::string Format(const ruru::RuruDocument& doc)
     return bytes;
 }
 
+// The tasks ScanTodo hands out, written back as a document of their own.
+std::string ScannedTasks(std::string_view bytes)
+{
+    ruru::RuruDocument head;
+    ruru::RuruDocument scanned;
+    ruru::LineReader reader = ruru::MakeMemoryLineReader(bytes, 5);
+    const bool ok = ruru::ScanTodo(reader, head, [&scanned](const ruru::Task& task) {
+        scanned.tasks.Append(task);
+        return true;
+    });
+    if (!ok || !head.tasks.Empty())
+        std::abort();
+    return Format(scanned);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -42,6 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Format(Parse(input, 3)) != written)
         std::abort();
     if (!ruru::FindUnstorableText(whole).empty())
+        std::abort();
+    ruru::RuruDocument tasksOnly;
+    for (const ruru::Task& task : whole.tasks.Items())
+        tasksOnly.tasks.Append(task);
+    if (ScannedTasks(input) != Format(tasksOnly))
         std::abort();
     const ruru::RuruDocument again = Parse(written, ruru::kDefaultChunkSize);
     if (again.categories.Count() != whole.categories.Count() || again.tasks.Count() != whole.tasks.Count() ||
