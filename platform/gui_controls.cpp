@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace ruru::platform {
@@ -199,6 +200,13 @@ bool CreateCheckBox(Gui& gui, int window, int control, Rect rect, std::string_vi
         return false;
     auto* box = new QCheckBox(ToCaption(caption), ControlParent(*record));
     AddControl(*record, control, ControlKind::CheckBox, box, rect).text = std::string(caption);
+    const QStyle* style = box->style();
+    const int textRoom = rect.width - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+    const QFont fitted = FontFittingWidth(box->font(), QString(box->text()).remove(QLatin1Char('&')),
+                                          static_cast<qreal>(textRoom));
+    if (fitted != box->font())
+        box->setFont(fitted);
     Gui* owner = &gui;
     QObject::connect(box, &QCheckBox::clicked, box, [owner, window, control] {
         PushControlEvent(*owner, window, control, kControlActivated);

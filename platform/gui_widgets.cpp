@@ -208,18 +208,20 @@ void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
         PushControlEvent(gui, window, control, kControlActivated);
 }
 
+QFont FontFittingWidth(QFont font, const QString& text, qreal width)
+{
+    constexpr qreal kSmallestPoints = 6.0;
+    while (font.pointSizeF() > kSmallestPoints && QFontMetricsF(font).horizontalAdvance(text) > width)
+        font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.5));
+    return font;
+}
+
 void HyperlinkLabel::paintEvent(QPaintEvent*)
 {
-    // A link shows its whole target: an address wider than its box (the layouts were drawn for
-    // a smaller system font) is drawn in a smaller size rather than cut off.
-    constexpr qreal kSmallestPoints = 6.0;
+    // A link shows its whole target.
     const QRect area = contentsRect();
-    QFont shown = font();
-    while (shown.pointSizeF() > kSmallestPoints &&
-           QFontMetricsF(shown).horizontalAdvance(text()) > static_cast<qreal>(area.width()))
-        shown.setPointSizeF(std::max(kSmallestPoints, shown.pointSizeF() - 0.5));
     QPainter painter(this);
-    painter.setFont(shown);
+    painter.setFont(FontFittingWidth(font(), text(), static_cast<qreal>(area.width())));
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, text());
 }

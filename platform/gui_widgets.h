@@ -5,6 +5,7 @@
 #include "platform/gui.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -85,6 +86,10 @@ private:
     int control;
     bool open = false;
 };
+
+// The layouts were drawn for a smaller system font: a text wider than the room it has is shown
+// in a smaller size, down to a legible least, rather than cut off.
+QFont FontFittingWidth(QFont font, const QString& text, qreal width);
 
 class HyperlinkLabel : public QLabel {
 public:

@@ -4,6 +4,7 @@
 #include "platform/gui_state.h"
 
 #include <QAbstractSlider>
+#include <QCheckBox>
 #include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
@@ -109,6 +110,20 @@ TEST_F(ControlsTest, TextsReadBackByteForByte)
     script.Add({TypeText(2, 5, "\xC3\xA9t\xC3\xA9"), PressCloseBox(2)});
     EventsUntilClose(2);
     EXPECT_EQ(ControlText(*gui, 2, 5), "\xC3\xA9t\xC3\xA9");
+}
+
+// A caption wider than its box would be cut off: it is drawn smaller until it fits; one that
+// fits keeps the window's font.
+TEST_F(ControlsTest, CheckBoxCaptionsFitTheirBox)
+{
+    OpenPlainWindow(2, {400, 100});
+    ASSERT_TRUE(CreateCheckBox(*gui, 2, 16, {10, 10, 190, 20}, "Associate .vlr with Velorin Ruru"));
+    ASSERT_TRUE(CreateCheckBox(*gui, 2, 17, {10, 40, 190, 20}, "Completed"));
+    const auto& squeezed = static_cast<const QCheckBox&>(Live(FindControl(*gui, 2, 16)->widget));
+    const auto& plain = static_cast<const QCheckBox&>(Live(FindControl(*gui, 2, 17)->widget));
+    EXPECT_LE(squeezed.sizeHint().width(), squeezed.width()) << "the caption is cut off";
+    EXPECT_EQ(plain.font(), plain.parentWidget()->font());
+    EXPECT_LT(squeezed.font().pointSizeF(), plain.font().pointSizeF());
 }
 
 TEST_F(ControlsTest, ChooseOnlyBoxesStartAndStayUnselected)
