@@ -10,45 +10,45 @@ namespace ruru::dialogs {
 
 namespace {
 
-void CreateControl(platform::Gui& gui, int window, const ControlSpec& spec)
+void CreateControl(platform::Gui& gui, int window, const ControlSpec& entry)
 {
     using platform::TextAlign;
-    switch (spec.type) {
+    switch (entry.type) {
     case ControlType::TextField:
     case ControlType::ReadOnlyField:
-        platform::CreateTextField(gui, window, spec.number, spec.rect, spec.caption,
-                                  spec.type == ControlType::ReadOnlyField);
+        platform::CreateTextField(gui, window, entry.number, entry.rect, entry.caption,
+                                  entry.type == ControlType::ReadOnlyField);
         break;
     case ControlType::ComboBox:
-        platform::CreateComboBox(gui, window, spec.number, spec.rect);
+        platform::CreateComboBox(gui, window, entry.number, entry.rect);
         break;
     case ControlType::ListBox:
-        platform::CreateListBox(gui, window, spec.number, spec.rect);
+        platform::CreateListBox(gui, window, entry.number, entry.rect);
         break;
     case ControlType::Button:
-        platform::CreateButton(gui, window, spec.number, spec.rect, spec.caption);
+        platform::CreateButton(gui, window, entry.number, entry.rect, entry.caption);
         break;
     case ControlType::CheckBox:
-        platform::CreateCheckBox(gui, window, spec.number, spec.rect, spec.caption);
+        platform::CreateCheckBox(gui, window, entry.number, entry.rect, entry.caption);
         break;
     case ControlType::Label:
-        platform::CreateLabel(gui, window, spec.number, spec.rect, spec.caption, TextAlign::Left);
+        platform::CreateLabel(gui, window, entry.number, entry.rect, entry.caption, TextAlign::Left);
         break;
     case ControlType::RightLabel:
-        platform::CreateLabel(gui, window, spec.number, spec.rect, spec.caption, TextAlign::Right);
+        platform::CreateLabel(gui, window, entry.number, entry.rect, entry.caption, TextAlign::Right);
         break;
     case ControlType::CentreLabel:
-        platform::CreateLabel(gui, window, spec.number, spec.rect, spec.caption, TextAlign::Centre);
+        platform::CreateLabel(gui, window, entry.number, entry.rect, entry.caption, TextAlign::Centre);
         break;
     case ControlType::Hyperlink:
-        platform::CreateHyperlink(gui, window, spec.number, spec.rect, spec.caption, spec.colour);
+        platform::CreateHyperlink(gui, window, entry.number, entry.rect, entry.caption, entry.colour);
         break;
     case ControlType::SunkenPicture:
-        platform::CreatePicture(gui, window, spec.number, spec.rect, true);
+        platform::CreatePicture(gui, window, entry.number, entry.rect, true);
         break;
     case ControlType::TabPanel:
-        platform::CreateTabPanel(gui, window, spec.number, spec.rect,
-                                 std::vector<std::string>(spec.pages.begin(), spec.pages.end()));
+        platform::CreateTabPanel(gui, window, entry.number, entry.rect,
+                                 std::vector<std::string>(entry.pages.begin(), entry.pages.end()));
         break;
     }
 }
@@ -63,17 +63,17 @@ bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const Co
                               platform::Placement::CentreOverActive))
         return false;
     platform::SetTopmost(gui, dialog.window, true);
-    for (const ControlSpec& spec : controls) {
-        if (spec.panel >= 0)
-            platform::OpenContainer(gui, dialog.window, spec.panel, spec.page);
-        CreateControl(gui, dialog.window, spec);
-        if (spec.panel >= 0)
+    for (const ControlSpec& entry : controls) {
+        if (entry.panel >= 0)
+            platform::OpenContainer(gui, dialog.window, entry.panel, entry.page);
+        CreateControl(gui, dialog.window, entry);
+        if (entry.panel >= 0)
             platform::CloseContainer(gui, dialog.window);
     }
     // Labels may come after the controls they name, so they are tied once all exist.
-    for (const ControlSpec& spec : controls) {
-        if (spec.labelFor >= 0)
-            platform::SetLabelFor(gui, dialog.window, spec.number, spec.labelFor);
+    for (const ControlSpec& entry : controls) {
+        if (entry.labelFor >= 0)
+            platform::SetLabelFor(gui, dialog.window, entry.number, entry.labelFor);
     }
     // Making it topmost re-shows the window, which can cost it the keyboard.
     platform::ActivateWindow(gui, dialog.window);

@@ -27,11 +27,11 @@ constexpr platform::Size kInner{400, 300};
 constexpr std::array<std::string_view, 2> kPages{"General", "Internal Viewers"};
 
 // A control on one of the panel's pages, its rectangle relative to the page.
-constexpr ControlSpec OnPage(int page, ControlSpec spec)
+constexpr ControlSpec OnPage(int page, ControlSpec entry)
 {
-    spec.panel = kTabPanel;
-    spec.page = page;
-    return spec;
+    entry.panel = kTabPanel;
+    entry.page = page;
+    return entry;
 }
 
 using enum dialogs::ControlType;

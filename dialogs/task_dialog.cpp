@@ -167,8 +167,8 @@ void UpdateRunButton(AppContext& ctx)
 void RunTaskDialog(AppContext& ctx, Mode mode, const Task& task, const std::string* category)
 {
     const auto controls = TaskControls(mode);
-    const dialogs::DialogSpec spec{kWindow, mode == Mode::Add ? "Add Task" : "Edit Task", {610, 170}};
-    if (!dialogs::OpenDialog(ctx.gui, spec, controls))
+    const dialogs::DialogSpec dialog{kWindow, mode == Mode::Add ? "Add Task" : "Edit Task", {610, 170}};
+    if (!dialogs::OpenDialog(ctx.gui, dialog, controls))
         return;
     auto& gui = ctx.gui;
     FillCategoryChoices(ctx, category);
