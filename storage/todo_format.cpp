@@ -38,20 +38,22 @@ std::size_t ReserveFor(std::int32_t count, std::uint64_t remaining, std::uint64_
     return static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), fits));
 }
 
-} // namespace
+// Input bytes not read yet, when the total is known (sizeHint; 0 when not).
+std::uint64_t Remaining(const LineReader& reader, std::uint64_t sizeHint)
+{
+    const std::uint64_t used = BytesConsumed(reader);
+    return sizeHint > used ? sizeHint - used : 0;
+}
 
-namespace {
-
-// Header, project name, categories and the task count; `remaining` tells how much input is
-// left, for reserving.
-void ParseHead(FieldReader& fields, RuruDocument& doc, const std::function<std::uint64_t()>& remaining)
+// Header, project name, categories and the task count.
+void ParseHead(FieldReader& fields, RuruDocument& doc, std::uint64_t sizeHint)
 {
     fields.Text(doc.header);
     fields.Text(doc.projectName);
 
     const std::int32_t categoryCount = fields.Number();
     auto& categories = doc.categories.items;
-    categories.reserve(ReserveFor(categoryCount, remaining(), kMinCategoryBytes));
+    categories.reserve(ReserveFor(categoryCount, Remaining(fields.reader, sizeHint), kMinCategoryBytes));
     // An entry whose first line is missing is padding.
     std::int32_t padded = 0;
     for (std::int32_t i = 0; i < categoryCount; ++i) {
@@ -83,16 +85,12 @@ bool ReadTask(FieldReader& fields, Task& task, std::int32_t& padded)
 bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
 {
     FieldReader fields{reader};
-    const auto remaining = [&]() -> std::uint64_t {
-        const std::uint64_t used = BytesConsumed(reader);
-        return sizeHint > used ? sizeHint - used : 0;
-    };
-    ParseHead(fields, doc, remaining);
+    ParseHead(fields, doc, sizeHint);
 
     TaskList& tasks = doc.tasks;
     // One place more than the file holds: adding a task to a loaded list is the common next
     // step, and growing a full list of a million tasks would move every record.
-    tasks.Reserve(ReserveFor(doc.taskCounter, remaining(), kMinTaskBytes) + 1);
+    tasks.Reserve(ReserveFor(doc.taskCounter, Remaining(reader, sizeHint), kMinTaskBytes) + 1);
     AdviseLargePages(tasks.Items());
     std::int32_t padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
@@ -106,7 +104,7 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
 bool ScanTodo(LineReader& reader, RuruDocument& doc, const std::function<bool(const Task&)>& each)
 {
     FieldReader fields{reader};
-    ParseHead(fields, doc, [] { return std::uint64_t{0}; });
+    ParseHead(fields, doc, 0);
     Task task;
     std::int32_t padded = 0;
     for (std::int32_t i = 0; i < doc.taskCounter && !reader.failed; ++i) {
