@@ -1,8 +1,10 @@
 // Two steps: the walk finds the files that are not listed yet, then the tasks are made in one
 // go. Knowing their number first, the list grows once, into memory asked for in large pages,
 // instead of doubling its way up through tens of thousands of fresh pages -- which costs more
-// than the walk on a virtual machine. The duplicate test is a hash index of task positions,
-// built once per import instead of a scan of the list per file.
+// than the walk on a virtual machine. The duplicate test is a hash index of the listed tasks'
+// positions, built once per import instead of a scan of the list per file. Files of this
+// import never need it among themselves: the walk reports a name once per folder, and each
+// folder has a category of its own (its path), so no two of them share text and category.
 #include "storage/folder_import.h"
 
 #include "storage/large_pages.h"
@@ -91,16 +93,18 @@ public:
     {
         for (const Category& category : doc.categories.items)
             categoryNames.insert(category.name);
-        // Only tasks in a category this import can give are ever compared with.
+        // Only tasks in a category this import can give are ever compared with. Their positions
+        // are gathered first so that the index is sized once and the list read once.
         const auto& tasks = doc.tasks.Items();
-        std::size_t candidates = 0;
-        for (const Task& task : tasks)
-            candidates += CouldMatch(task.category) ? 1 : 0;
-        listed.Reserve(candidates);
+        std::vector<std::uint32_t> candidates;
         for (std::uint32_t position = 0; position < tasks.size(); ++position) {
+            if (CouldMatch(tasks[position].category))
+                candidates.push_back(position);
+        }
+        listed.Reserve(candidates.size());
+        for (const std::uint32_t position : candidates) {
             const Task& task = tasks[position];
-            if (CouldMatch(task.category))
-                listed.Insert(position, KeyHash(TextHash(task.text), CategoryHash(task.category)));
+            listed.Insert(position, KeyHash(TextHash(task.text), CategoryHash(task.category)));
         }
     }
 
@@ -135,24 +139,11 @@ public:
         TaskList& tasks = doc.tasks;
         const std::size_t total = tasks.Count() + pending.Count();
         const LargePageHeap heap(total * (sizeof(Task) + sizeof(std::int32_t) + sizeof(std::int8_t)) +
-                                 pending.stringBytes +
-                                 TaskKeyIndex::BytesFor(listed.Count() + pending.Count()));
+                                 pending.stringBytes);
         const HeapOnlyBlocks fromHeap;
         tasks.Reserve(total);
-        listed.Reserve(listed.Count() + pending.Count());
-        const PendingFiles::Folder* folder = nullptr;
-        std::uint64_t categoryHash = 0;
         pending.ForEach([&](const PendingFiles::Folder& in, std::string_view name) {
-            if (&in != folder) {
-                folder = &in;
-                categoryHash = CategoryHash(in.category);
-            }
-            const auto position = static_cast<std::uint32_t>(tasks.Count());
-            const bool added = tasks.AppendWith([&](Task& task) {
-                // Only a file this import already added can match here: a name the file system
-                // listed twice while the folder changed under the walk.
-                if (!listed.InsertUnique(position, name, in.category, KeyHash(TextHash(name), categoryHash)))
-                    return false;
+            tasks.AppendWith([&](Task& task) {
                 task.text = name;
                 task.category = in.category;
                 task.priority = choices.priority;
@@ -161,8 +152,8 @@ public:
                 task.externalFile.append(in.path).append(name);
                 return true;
             });
-            ++(added ? report.tasksAdded : report.alreadyListed);
         });
+        report.tasksAdded = pending.Count();
     }
 
     FolderImportReport report;
@@ -186,7 +177,8 @@ private:
         }
         const std::string& category = pending.LastFolder().category;
         // Nothing listed can match when no listed task has a category this import gives.
-        if (listed.Count() != 0 && listed.Contains(name, category, KeyHash(TextHash(name), folderCategoryHash))) {
+        if (listed.Count() != 0 &&
+            listed.Contains(name, category, KeyHash(TextHash(name), folderCategoryHash))) {
             ++report.alreadyListed;
             return;
         }

@@ -1,10 +1,15 @@
-// Each level keeps its directory stream open while a subfolder is walked and opens children
-// relative to it (openat), so no path is resolved twice and the walk costs little more than
-// the directory reads themselves; a stat is spent only where readdir cannot tell the type.
+// Each level keeps its folder open while a subfolder is walked and opens children relative
+// to it (openat), so no path is resolved twice. Entries are read straight from the kernel
+// (getdents64) into a buffer kept per depth: a DIR stream would add two stats and two fcntls
+// per folder, more than the reads themselves for a folder of a hundred files. A stat is spent
+// only on the folder's identity and where the entry type does not tell a folder.
 #include "storage/folder_walk.h"
 
+#include "storage/name_set.h"
+
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -25,8 +30,22 @@ struct FolderId {
     bool operator==(const FolderId&) const = default;
 };
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
+// As much as glibc's DIR stream reads at once.
+constexpr std::size_t kEntryBufferBytes = std::size_t{32} * 1024;
+
+// What one folder depth of the walk reuses from one folder to the next.
+struct Level {
+    // 8-byte units: the kernel's records are aligned to them.
+    std::unique_ptr<std::uint64_t[]> entries = std::make_unique<std::uint64_t[]>(kEntryBufferBytes / 8);
+    NameSet names; // the names read so far in this depth's current folder
+};
+
+struct FdCloser {
+    explicit FdCloser(int open) : fd(open) {}
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    ~FdCloser() { ::close(fd); }
+    int fd;
 };
 
 class Walker {
@@ -73,40 +92,48 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void ReadEntries(DIR& dir, std::string& folder, bool storable)
+    void ReadEntries(int fd, std::string& folder, bool storable)
     {
-        const int fd = ::dirfd(&dir);
+        const std::size_t depth = inside.size() - 1;
+        if (levels.size() <= depth)
+            levels.emplace_back();
+        Level& level = levels[depth]; // a deque: deeper levels added meanwhile do not move it
+        level.names.Clear();
+        auto* const buffer = reinterpret_cast<char*>(level.entries.get());
         while (true) {
-            errno = 0;
-            const dirent* entry = ::readdir(&dir);
-            if (entry == nullptr) {
-                if (errno != 0)
+            const ssize_t got = ::getdents64(fd, buffer, kEntryBufferBytes);
+            if (got <= 0) {
+                if (got < 0)
                     Skip(WalkSkip::UnreadableFolder, folder);
                 return;
             }
-            const std::string_view name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            Tick();
-            if (IsFolder(fd, *entry)) {
-                if (recursive)
-                    EnterSubfolder(fd, folder, name, storable);
-            } else {
-                ReportFile(folder, name, storable);
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const std::string_view name(entry->d_name);
+                if (name == "." || name == ".." || !level.names.Insert(name))
+                    continue;
+                Tick();
+                if (IsFolder(fd, entry->d_type, entry->d_name)) {
+                    if (recursive)
+                        EnterSubfolder(fd, folder, name, storable);
+                } else {
+                    ReportFile(folder, name, storable);
+                }
             }
         }
     }
 
     // DT_DIR and DT_REG are taken on trust; links and file systems that do not fill in the
     // type need a stat, and a link counts as the folder it points to.
-    static bool IsFolder(int fd, const dirent& entry)
+    static bool IsFolder(int fd, unsigned char type, const char* name)
     {
-        if (entry.d_type == DT_DIR)
+        if (type == DT_DIR)
             return true;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        if (type != DT_LNK && type != DT_UNKNOWN)
             return false;
         struct stat info {};
-        return ::fstatat(fd, entry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        return ::fstatat(fd, name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     }
 
     void ReportFile(const std::string& folder, std::string_view name, bool storable)
@@ -163,14 +190,9 @@ private:
     // Takes ownership of fd, the open folder `id` whose path is `folder`.
     void Walk(int fd, const FolderId& id, std::string& folder, bool storable)
     {
-        const std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd));
-        if (!dir) {
-            ::close(fd);
-            Skip(WalkSkip::UnreadableFolder, folder);
-            return;
-        }
+        const FdCloser closer{fd};
         inside.push_back(id);
-        ReadEntries(*dir, folder, storable);
+        ReadEntries(fd, folder, storable);
         inside.pop_back();
     }
 
@@ -189,15 +211,18 @@ private:
     bool recursive;
     const FolderWalkHandlers& handlers;
     std::vector<FolderId> inside; // the folders on the current path, the root first
+    std::deque<Level> levels;     // one per depth reached so far
     Clock::time_point lastProgress;
     unsigned sinceClockCheck = 0;
 };
 
 } // namespace
 
+// Asked of every name a walk meets: a plain byte loop, where find_first_of would look each
+// byte up in the set through a library call.
 bool HasLineBreak(std::string_view text)
 {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; });
 }
 
 FolderWalkCounts WalkFolder(std::string root, bool recursive, const FolderWalkHandlers& handlers)

@@ -50,7 +50,8 @@ struct FolderWalkCounts {
 // Walks `root` (a trailing '/' is added when missing; an empty root is an unreadable folder,
 // never the file system's root) depth first: each subfolder's entries
 // come where the subfolder is met among its parent's entries, and each folder's entries in
-// readdir order. "." and ".." are never reported. Without `recursive` the subfolders of the
+// readdir order. "." and ".." are never reported, and no name twice in one folder, even when
+// the folder changes while it is read and readdir hands a name out again. Without `recursive` the subfolders of the
 // root are passed over silently. Links to folders are followed unless they lead to a folder on
 // the current path (compared by device and inode). A folder below a line-break name is still
 // walked, so every file that cannot be imported is counted.

@@ -68,26 +68,6 @@ void TaskKeyIndex::Insert(std::uint32_t position, std::uint64_t keyHash)
     ++used;
 }
 
-bool TaskKeyIndex::InsertUnique(std::uint32_t position, std::string_view text, std::string_view category,
-                                std::uint64_t keyHash)
-{
-    if ((used + 1) * 2 > slots.size())
-        Grow(slots.size() * 2);
-    const auto tag = static_cast<std::uint32_t>(keyHash);
-    const std::size_t mask = slots.size() - 1;
-    std::size_t at = tag & mask;
-    for (; slots[at].position != 0; at = (at + 1) & mask) {
-        if (slots[at].tag != tag)
-            continue;
-        const Task& task = tasks[slots[at].position - 1];
-        if (task.text == text && task.category == category)
-            return false;
-    }
-    slots[at] = Slot{tag, position + 1};
-    ++used;
-    return true;
-}
-
 void TaskKeyIndex::Reserve(std::size_t count)
 {
     if (SlotsFor(count) > slots.size())

@@ -27,11 +27,6 @@ public:
     bool Contains(std::string_view text, std::string_view category, std::uint64_t keyHash) const;
     // Adds tasks[position], whose key hashes to keyHash, without looking for an equal key.
     void Insert(std::uint32_t position, std::uint64_t keyHash);
-    // Adds `position` under (text, category) unless a task with that key is indexed already:
-    // then nothing is added and the answer is false. One probe run for both, and tasks[position]
-    // need not exist yet.
-    bool InsertUnique(std::uint32_t position, std::string_view text, std::string_view category,
-                      std::uint64_t keyHash);
     void Reserve(std::size_t count);
     std::size_t Count() const { return used; }
     // Bytes the table takes once it holds `count` tasks.

@@ -177,6 +177,9 @@ Measured RunImport(bool intoOtherList)
     Measured measured;
     program.script.Add({ps::Check([&] { ctx.doc.folder = Tree().Root(); }),
                         ps::ChooseMenuItem(kMainWindow, item::ImportFolder), ps::Check([&] {
+                            // A person cannot reach the menu before the sound device has
+                            // opened behind the first paint: that start is not the import's.
+                            SoundAvailable(ctx);
                             heapBefore = HeapInUse();
                             tasksBefore = ctx.doc.tasks.Count();
                             marks[0] = Stamp::Now();

@@ -63,8 +63,9 @@ bool Has(const Record& record, const std::string& line)
 TEST(FolderWalk, ReportsDepthFirstInTheFileSystemsOrder)
 {
     TempFolder dir;
+    // Names that recur in other folders, at the same depth and deeper, are each folder's own.
     MakeTree(dir.path, {"a.txt", ".hidden", "Sub/b.txt", "Sub/Deep/c.txt", "Sub/z.txt", "Empty/", "y.txt",
-                        "Other/d.txt"});
+                        "Other/d.txt", "Sub/a.txt", "Sub/Deep/a.txt", "Other/a.txt", "Other/Sub/b.txt"});
     // The library's own recursive iterator reads with readdir too, depth first, each folder
     // before its entries: the order the walk must keep.
     std::vector<std::string> expected;
@@ -74,8 +75,8 @@ TEST(FolderWalk, ReportsDepthFirstInTheFileSystemsOrder)
     }
     const Record record = Walk(dir.path.string(), true);
     EXPECT_EQ(record.lines, expected);
-    EXPECT_EQ(record.counts.files, 7U);
-    EXPECT_EQ(record.counts.folders, 4U);
+    EXPECT_EQ(record.counts.files, 11U);
+    EXPECT_EQ(record.counts.folders, 5U);
     EXPECT_EQ(Walk(dir.Slash(), true).lines, expected) << "a trailing '/' changes nothing";
 }
 

@@ -42,15 +42,10 @@ TEST(TaskKeyIndex, CollidingHashesAreToldApartByText)
     constexpr std::uint64_t kSameHash = 42;
     TaskKeyIndex index(tasks);
     for (std::uint32_t position = 0; position < tasks.size(); position += 2)
-        EXPECT_TRUE(index.InsertUnique(position, tasks[position].text, "/", kSameHash));
-    for (std::uint32_t position = 0; position < tasks.size(); ++position) {
-        const bool indexed = position % 2 == 0;
-        EXPECT_EQ(index.Contains(tasks[position].text, "/", kSameHash), indexed) << position;
-        // An equal key is refused, whichever position offers it.
-        EXPECT_EQ(index.InsertUnique(position + 1, tasks[position].text, "/", kSameHash), !indexed)
-            << position;
-    }
-    EXPECT_EQ(index.Count(), tasks.size());
+        index.Insert(position, kSameHash);
+    for (std::uint32_t position = 0; position < tasks.size(); ++position)
+        EXPECT_EQ(index.Contains(tasks[position].text, "/", kSameHash), position % 2 == 0) << position;
+    EXPECT_EQ(index.Count(), tasks.size() / 2);
 }
 
 TEST(TaskKeyIndex, GrowingKeepsEveryEntry)

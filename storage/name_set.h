@@ -1,0 +1,36 @@
+// The names met in one folder read. A directory stream read while the folder changes may hand
+// out a name twice; the walk keeps each folder's names here so that every entry is reported
+// once. One set is kept per folder depth and emptied for the next folder, so a walk of many
+// folders allocates only for the largest one at each depth.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruru {
+
+class NameSet {
+public:
+    NameSet();
+
+    // Adds `name`, which holds no '/'; false when it is in the set already.
+    bool Insert(std::string_view name);
+    // Empties the set; the memory of a small one is kept for the next folder.
+    void Clear();
+
+private:
+    struct Slot {
+        std::uint32_t tag = 0;  // low 32 bits of the name's hash; also where the slot search starts
+        std::uint32_t from = 0; // where the name starts in `names`, + 1; 0 marks an empty slot
+    };
+    bool Holds(const Slot& slot, std::string_view name) const;
+    void Grow();
+
+    std::string names; // each name followed by '/', which no name holds
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+};
+
+} // namespace ruru
