@@ -145,6 +145,11 @@ void ShowStartFile(AppContext& ctx, StartFile file)
 {
     if (file.status == LoadStatus::InvalidName)
         return;
+    // Read again now that the program runs, creating the file when it is missing.
+    if (file.status == LoadStatus::Unreadable) {
+        LoadIntoView(ctx, file.name, true);
+        return;
+    }
     ctx.fileStamp = std::move(file.stamp);
     if (file.status == LoadStatus::Loaded)
         ctx.doc = std::move(file.doc);

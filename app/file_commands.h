@@ -30,7 +30,8 @@ void ExitProgram(AppContext& ctx);
 // document that stands for no file, so no later Save can overwrite the unread file.
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine);
 // The same for the document start-up read before the window was ready; the program's
-// document must still be the empty one it starts with.
+// document must still be the empty one it starts with. A file that read failed is read once
+// more here, and created when it is missing.
 void ShowStartFile(AppContext& ctx, StartFile file);
 
 // Where the requesters start: the program folder's "projects/", or the user's projects folder

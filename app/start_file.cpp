@@ -10,7 +10,8 @@ std::future<StartFile> BeginStartFileLoad(const std::string& name, const std::st
     const auto policy = onThread ? std::launch::async | std::launch::deferred : std::launch::deferred;
     return std::async(policy, [name, programFolder] {
         StartFile file;
-        file.status = LoadDocument(file.doc, name, programFolder, true, MissingFile::Create, &file.stamp);
+        file.name = name;
+        file.status = LoadDocument(file.doc, name, programFolder, true, MissingFile::Fail, &file.stamp);
         if (file.status == LoadStatus::Loaded)
             file.rows = PackTaskRows(file.doc.tasks.Items(), nullptr);
         return file;

@@ -13,6 +13,7 @@
 namespace ruru {
 
 struct StartFile {
+    std::string name; // as given on the command line
     LoadStatus status = LoadStatus::InvalidName;
     RuruDocument doc;
     FileStamp stamp;
@@ -20,9 +21,10 @@ struct StartFile {
 };
 
 // Reads `name` (a command-line name, resolved against `programFolder` when relative) as the
-// program's first document, the missing file created as at any start. With `onThread` the
-// work starts at once on another thread; otherwise, or when no thread can be had, it runs
-// when the result is taken.
+// program's first document. A missing file is not created here but by ShowStartFile: the
+// toolkit may still fail to start, and a person who saw no window must not find an empty
+// file left behind. With `onThread` the work starts at once on another thread; otherwise, or
+// when no thread can be had, it runs when the result is taken.
 std::future<StartFile> BeginStartFileLoad(const std::string& name, const std::string& programFolder,
                                           bool onThread);
 

@@ -89,6 +89,24 @@ INSTANTIATE_TEST_SUITE_P(Names, CommandLineLoad,
                                            CommandLineCase{"quotedRelative", "sub dir/", true, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Read ahead on its own thread, a missing file is only created once the window is up: had the
+// toolkit failed to start, no empty file would be left behind.
+TEST_F(AppTest, AMissingCommandLineFileIsCreatedOnlyOnceTheProgramRuns)
+{
+    const std::string name = folder.Projects() + "new list.vlr";
+    const StartFile early = BeginStartFileLoad(name, ctx.programFolder, true).get();
+    EXPECT_EQ(early.status, LoadStatus::Unreadable);
+    EXPECT_FALSE(std::filesystem::exists(name));
+
+    Run({name}, {ps::Check([&] {
+                     EXPECT_TRUE(std::filesystem::exists(name));
+                     EXPECT_EQ(ctx.doc.path, name);
+                     EXPECT_EQ(Status(0), name);
+                     EXPECT_EQ(Rows(), 0);
+                 }),
+                 ExitClean()});
+}
+
 class InvalidCommandLineName : public AppTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(InvalidCommandLineName, LoadsNothing)
