@@ -151,9 +151,8 @@ void ShowStartFile(AppContext& ctx, StartFile file)
         return;
     }
     ctx.fileStamp = std::move(file.stamp);
-    if (file.status == LoadStatus::Loaded)
-        ctx.doc = std::move(file.doc);
-    ShowLoadOutcome(ctx, file.status, &file.rows);
+    ctx.doc = std::move(file.doc);
+    ShowLoadOutcome(ctx, LoadStatus::Loaded, &file.rows);
 }
 
 void OpenDocument(AppContext& ctx)

@@ -4,6 +4,8 @@
 // folders allocates only for the largest one at each depth.
 #pragma once
 
+#include "storage/probe_slots.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,15 +23,10 @@ public:
     void Clear();
 
 private:
-    struct Slot {
-        std::uint32_t tag = 0;  // low 32 bits of the name's hash; also where the slot search starts
-        std::uint32_t from = 0; // where the name starts in `names`, + 1; 0 marks an empty slot
-    };
-    bool Holds(const Slot& slot, std::string_view name) const;
-    void Grow();
+    bool Holds(const ProbeSlot& slot, std::string_view name) const;
 
-    std::string names; // each name followed by '/', which no name holds
-    std::vector<Slot> slots;
+    std::string names;            // each name followed by '/', which no name holds
+    std::vector<ProbeSlot> slots; // entry: where the name starts in `names`, + 1
     std::size_t used = 0;
 };
 

@@ -1,5 +1,4 @@
-// Linear probing in a power-of-two table kept at most half full: probe runs stay short, and
-// growing re-slots by the stored hash bits without reading a single task.
+// The table is kept at most half full, so probe runs stay short.
 #include "storage/task_key_index.h"
 
 #include <algorithm>
@@ -44,12 +43,12 @@ bool TaskKeyIndex::Contains(std::string_view text, std::string_view category, st
     const auto tag = static_cast<std::uint32_t>(keyHash);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots[at];
-        if (slot.position == 0)
+        const ProbeSlot& slot = slots[at];
+        if (slot.entry == 0)
             return false;
         if (slot.tag != tag)
             continue;
-        const Task& task = tasks[slot.position - 1];
+        const Task& task = tasks[slot.entry - 1];
         if (task.text == text && task.category == category)
             return true;
     }
@@ -58,40 +57,20 @@ bool TaskKeyIndex::Contains(std::string_view text, std::string_view category, st
 void TaskKeyIndex::Insert(std::uint32_t position, std::uint64_t keyHash)
 {
     if ((used + 1) * 2 > slots.size())
-        Grow(slots.size() * 2);
+        ResizeProbeSlots(slots, slots.size() * 2);
     const auto tag = static_cast<std::uint32_t>(keyHash);
     const std::size_t mask = slots.size() - 1;
     std::size_t at = tag & mask;
-    while (slots[at].position != 0)
+    while (slots[at].entry != 0)
         at = (at + 1) & mask;
-    slots[at] = Slot{tag, position + 1};
+    slots[at] = ProbeSlot{tag, position + 1};
     ++used;
 }
 
 void TaskKeyIndex::Reserve(std::size_t count)
 {
     if (SlotsFor(count) > slots.size())
-        Grow(SlotsFor(count));
-}
-
-std::size_t TaskKeyIndex::BytesFor(std::size_t count)
-{
-    return SlotsFor(count) * sizeof(Slot);
-}
-
-void TaskKeyIndex::Grow(std::size_t capacity)
-{
-    std::vector<Slot> old(capacity);
-    old.swap(slots);
-    const std::size_t mask = slots.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.position == 0)
-            continue;
-        std::size_t at = slot.tag & mask;
-        while (slots[at].position != 0)
-            at = (at + 1) & mask;
-        slots[at] = slot;
-    }
+        ResizeProbeSlots(slots, SlotsFor(count));
 }
 
 } // namespace ruru

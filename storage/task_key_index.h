@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/records.h"
+#include "storage/probe_slots.h"
 
 #include <cstdint>
 #include <string_view>
@@ -29,18 +30,10 @@ public:
     void Insert(std::uint32_t position, std::uint64_t keyHash);
     void Reserve(std::size_t count);
     std::size_t Count() const { return used; }
-    // Bytes the table takes once it holds `count` tasks.
-    static std::size_t BytesFor(std::size_t count);
 
 private:
-    struct Slot {
-        std::uint32_t tag = 0;      // low 32 bits of the key hash; also where the slot search starts
-        std::uint32_t position = 0; // task position + 1; 0 marks an empty slot
-    };
-    void Grow(std::size_t capacity);
-
     const std::vector<Task>& tasks;
-    std::vector<Slot> slots;
+    std::vector<ProbeSlot> slots; // entry: task position + 1
     std::size_t used = 0;
 };
 
