@@ -2,7 +2,7 @@
 // item number. The menu commands are one table, so every number's command is in one place.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 namespace ruru {
 

@@ -2,13 +2,14 @@
 // the user, keeps the title and the view in step, and turns a failed write into a message.
 #include "app/file_commands.h"
 
-#include "app/main_window.h"
-#include "app/program_settings.h"
-#include "app/task_list_view.h"
+#include "desktop/program_places.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
-#include "storage/program_places.h"
+#include "storage/safe_write.h"
 #include "storage/todo_file.h"
+#include "view/main_window.h"
+#include "view/program_settings.h"
+#include "view/task_list_view.h"
 
 namespace ruru {
 

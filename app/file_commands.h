@@ -2,8 +2,8 @@
 // function writes the document, so a failed save can never let the document be dropped.
 #pragma once
 
-#include "app/context.h"
 #include "app/start_file.h"
+#include "view/context.h"
 
 #include <string>
 

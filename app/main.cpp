@@ -1,11 +1,11 @@
 // The program's entry: wires the production toolkit, requesters and shell to the start-up and
 // loop in ruru_app, which tests drive with scripted ones instead.
-#include "app/context.h"
 #include "app/startup.h"
 #include "platform/gui.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
 #include "storage/large_pages.h"
+#include "view/context.h"
 
 #include <future>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/start_file.h"
 
-#include "app/task_rows.h"
+#include "view/task_rows.h"
 
 namespace ruru {
 

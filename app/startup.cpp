@@ -4,9 +4,9 @@
 
 #include "app/dispatch.h"
 #include "app/file_commands.h"
-#include "app/main_window.h"
-#include "app/program_settings.h"
-#include "app/task_list_view.h"
+#include "view/main_window.h"
+#include "view/program_settings.h"
+#include "view/task_list_view.h"
 
 #include <filesystem>
 #include <system_error>

@@ -2,8 +2,8 @@
 // whole program against a scripted person.
 #pragma once
 
-#include "app/context.h"
 #include "app/start_file.h"
+#include "view/context.h"
 
 #include <future>
 #include <string>

@@ -2,8 +2,8 @@
 // never differ between the main window and the dialogs.
 #include "dialogs/add_category.h"
 
-#include "app/main_window.h"
 #include "model/document_edits.h"
+#include "view/main_window.h"
 
 namespace ruru {
 

@@ -2,7 +2,7 @@
 // window's command and the "Add Category..." buttons of the dialogs.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 #include <optional>
 #include <string>

@@ -2,9 +2,9 @@
 // person picked even if the list's selection is later cleared.
 #include "dialogs/category_priority.h"
 
-#include "app/task_list_view.h"
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
 #include "model/document_edits.h"
+#include "view/task_list_view.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // The Category Priority dialog: one priority for every task of a category.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 namespace ruru {
 

@@ -2,12 +2,12 @@
 // in place, so it can never show a list the document does not hold.
 #include "dialogs/edit_categories.h"
 
-#include "app/main_window.h"
-#include "app/task_list_view.h"
 #include "dialogs/add_category.h"
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
 #include "model/document_edits.h"
 #include "model/sorting.h"
+#include "view/main_window.h"
+#include "view/task_list_view.h"
 
 #include <array>
 #include <string>

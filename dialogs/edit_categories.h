@@ -1,7 +1,7 @@
 // The Edit Categories dialog: add, rename, delete and sort the categories in one window.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 namespace ruru {
 

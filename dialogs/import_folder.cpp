@@ -4,11 +4,11 @@
 // dialog's back, and what was clicked is dropped as the modal loop would have dropped it.
 #include "dialogs/import_folder.h"
 
-#include "app/main_window.h"
-#include "app/task_list_view.h"
 #include "dialogs/add_category.h"
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
 #include "storage/folder_import.h"
+#include "view/main_window.h"
+#include "view/task_list_view.h"
 
 #include <array>
 #include <utility>

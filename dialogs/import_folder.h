@@ -2,8 +2,8 @@
 // tree, becomes a task with the file attached; the rule itself is storage/folder_import.h.
 #pragma once
 
-#include "app/context.h"
 #include "storage/folder_import.h"
+#include "view/context.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // back by the same table and no field can be shown from one box and stored from another.
 #include "dialogs/options_dialog.h"
 
-#include "app/program_settings.h"
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
+#include "view/program_settings.h"
 
 #include <array>
 #include <string_view>

@@ -2,7 +2,7 @@
 // tab pages, and the file-type registration on demand.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 namespace ruru {
 

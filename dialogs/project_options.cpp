@@ -1,8 +1,8 @@
 // The buttons come first in the table: creation order is the Tab order the dialog has always had.
 #include "dialogs/project_options.h"
 
-#include "app/main_window.h"
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
+#include "view/main_window.h"
 
 #include <array>
 

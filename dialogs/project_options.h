@@ -1,7 +1,7 @@
 // The Project Options dialog: the project's name.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 namespace ruru {
 

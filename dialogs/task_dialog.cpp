@@ -2,12 +2,12 @@
 // so both run one control table and one event handler parametrised by the mode.
 #include "dialogs/task_dialog.h"
 
-#include "app/main_window.h"
-#include "app/task_list_view.h"
 #include "dialogs/add_category.h"
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
 #include "model/document_edits.h"
 #include "model/text_rules.h"
+#include "view/main_window.h"
+#include "view/task_list_view.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 // The Add Task and Edit Task dialogs: one window, one layout, two modes.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 namespace ruru {
 

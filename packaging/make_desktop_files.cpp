@@ -1,7 +1,7 @@
 // Writes the desktop entry and the mime package that the installed program ships, from the
 // same text functions as the registration in the user's folders, so the two never differ.
 //     ruru_desktop_files OUTPUT_FOLDER PROGRAM
-#include "storage/xdg_entries.h"
+#include "desktop/xdg_entries.h"
 
 #include <cstdio>
 #include <fstream>

@@ -42,4 +42,12 @@ WriteResult ReplaceFile(const std::string& path, const std::function<bool(const 
     return {true, {}};
 }
 
+bool CreateParentFolders(const std::string& filePath)
+{
+    const std::filesystem::path folder = std::filesystem::path(filePath).parent_path();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return !error && std::filesystem::is_directory(folder, error);
+}
+
 } // namespace ruru

@@ -19,4 +19,7 @@ struct WriteResult {
 // sync or rename leaves the old file byte-identical.
 WriteResult ReplaceFile(const std::string& path, const std::function<bool(const ChunkWrite&)>& produce);
 
+// Creates the folder of a file path and its parents; false when that failed.
+bool CreateParentFolders(const std::string& filePath);
+
 } // namespace ruru

@@ -2,7 +2,6 @@
 
 #include "model/text_rules.h"
 #include "storage/file_input.h"
-#include "storage/program_places.h"
 #include "storage/safe_write.h"
 
 #include <array>
@@ -26,15 +25,6 @@ constexpr std::array<Keyword, 6> kKeywords = {{
 }};
 
 constexpr std::string_view kEndLine = "ENDFILE";
-
-// The place to use; a folder in the user's config folder is created on first use.
-std::string SettingsFile(const std::string& programFolder, const std::string& configHome)
-{
-    std::string path = SettingsFilePath(programFolder, configHome);
-    if (path != programFolder + kSettingsFile)
-        CreateParentFolders(path);
-    return path;
-}
 
 } // namespace
 
@@ -69,11 +59,10 @@ std::string FormatSettings(const Settings& settings)
     return text;
 }
 
-SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder,
-                            const std::string& configHome)
+SettingsStatus ReadSettings(Settings& settings, const std::string& path)
 {
     FileInput input;
-    if (!OpenInput(SettingsFile(programFolder, configHome), MissingFile::Create, input).ok)
+    if (!OpenInput(path, MissingFile::Create, input).ok)
         return SettingsStatus::CannotOpen;
     LineReader reader = MakeFileLineReader(input, std::size_t{64} * 1024);
     Settings read = settings;
@@ -83,10 +72,8 @@ SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder
     return SettingsStatus::Ok;
 }
 
-SettingsStatus WriteSettings(const Settings& settings, const std::string& programFolder,
-                             const std::string& configHome)
+SettingsStatus WriteSettings(const Settings& settings, const std::string& path)
 {
-    const std::string path = SettingsFile(programFolder, configHome);
     std::string text = FormatSettings(settings);
 
     // The earlier file's bytes beyond the new text stay, as an in-place rewrite would leave them.

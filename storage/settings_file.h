@@ -34,17 +34,13 @@ bool ParseSettings(LineReader& reader, Settings& settings);
 // The thirteen lines in their fixed order, each with CR LF.
 std::string FormatSettings(const Settings& settings);
 
-// The file is data/config.dat in the program folder, or, when that place cannot be written and
-// configHome (the user's config folder, ending with a separator) is given, velorin-ruru/config.dat
-// there, its folder created as needed (see program_places.h).
+// `path` names the settings file; desktop/program_places.h says where it lives.
 
 // A missing file is created empty (the data folder must exist). CannotOpen: settings unchanged.
-SettingsStatus ReadSettings(Settings& settings, const std::string& programFolder,
-                            const std::string& configHome = {});
+SettingsStatus ReadSettings(Settings& settings, const std::string& path);
 
 // Rewrites the file's start with the thirteen lines; bytes of a longer earlier file stay after
 // them, where no reader looks. The replacement is atomic.
-SettingsStatus WriteSettings(const Settings& settings, const std::string& programFolder,
-                             const std::string& configHome = {});
+SettingsStatus WriteSettings(const Settings& settings, const std::string& path);
 
 } // namespace ruru

@@ -2,7 +2,7 @@
 // kept in the viewer state only while the window is open, so nothing of it outlives the call.
 #include "viewers/audio_player.h"
 
-#include "dialogs/dialog_window.h"
+#include "modal/dialog_window.h"
 #include "viewers/viewer_frame.h"
 
 #include <array>

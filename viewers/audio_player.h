@@ -2,7 +2,7 @@
 // while it is open.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // as stored.
 #include "viewers/external_file.h"
 
-#include "app/task_list_view.h"
 #include "model/text_rules.h"
+#include "view/task_list_view.h"
 #include "viewers/audio_player.h"
 #include "viewers/image_viewer.h"
 #include "viewers/video_player.h"

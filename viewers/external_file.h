@@ -2,7 +2,7 @@
 // viewers when the options ask for it, otherwise with the desktop's program for its type.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 #include <string>
 #include <string_view>

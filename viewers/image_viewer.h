@@ -1,7 +1,7 @@
 // Window 7: one picture at its natural size in a scroll area, beside the main window.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 #include <string>
 

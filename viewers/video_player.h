@@ -3,7 +3,7 @@
 // is no timer.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // area a viewer opens with.
 #pragma once
 
-#include "app/context.h"
+#include "view/context.h"
 
 #include <string>
 #include <string_view>

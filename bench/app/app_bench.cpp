@@ -3,15 +3,15 @@
 // the category filter, scrolling to the end and back, the per-event status refresh at 1k and
 // 1M tasks, and start-up to the first wait for an event with and without a large file. Each
 // figure includes the toolkit's own answer (layout and paint, offscreen).
-#include "app/context.h"
 #include "app/dispatch.h"
-#include "app/main_window.h"
 #include "app/startup.h"
-#include "app/task_list_view.h"
 #include "bench/storage/synthetic_list.h"
 #include "model/text_rules.h"
 #include "platform/gui.h"
-#include "platform/testing/gui_script.h"
+#include "tests/harness/gui_script.h"
+#include "view/context.h"
+#include "view/main_window.h"
+#include "view/task_list_view.h"
 
 #include <QCoreApplication>
 #include <QString>

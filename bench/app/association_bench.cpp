@@ -2,13 +2,13 @@
 // on, every start registers again; files that are already right are only read, so the steady
 // cost stays small. The first registration into empty user folders (cache tools included) is
 // measured beside it.
-#include "app/context.h"
-#include "app/main_window.h"
 #include "app/startup.h"
+#include "desktop/registry.h"
+#include "desktop/xdg_registration.h"
 #include "platform/gui.h"
-#include "platform/testing/gui_script.h"
-#include "storage/registry.h"
-#include "storage/xdg_registration.h"
+#include "tests/harness/gui_script.h"
+#include "view/context.h"
+#include "view/main_window.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -3,12 +3,12 @@
 // to a plain rebuild of the same list: the commands should cost a rebuild or less, and grow
 // no faster than the list.
 #include "app/dispatch.h"
-#include "app/main_window.h"
-#include "app/task_list_view.h"
 #include "bench/storage/synthetic_list.h"
 #include "model/document_edits.h"
 #include "platform/gui.h"
-#include "platform/testing/gui_script.h"
+#include "tests/harness/gui_script.h"
+#include "view/main_window.h"
+#include "view/task_list_view.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>

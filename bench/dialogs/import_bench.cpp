@@ -6,13 +6,13 @@
 // same tree timed in the same iteration, so the ratio holds whatever the disk and cache do.
 // Both wall-clock and the thread's CPU time are compared: on a shared machine the wall clock
 // also counts other processes' turns.
-#include "app/context.h"
-#include "app/main_window.h"
 #include "app/startup.h"
 #include "bench/storage/synthetic_list.h"
 #include "platform/gui.h"
-#include "platform/testing/gui_script.h"
 #include "storage/folder_import.h"
+#include "tests/harness/gui_script.h"
+#include "view/context.h"
+#include "view/main_window.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

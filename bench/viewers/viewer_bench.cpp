@@ -2,13 +2,13 @@
 // same run: each iteration decodes the file once by itself and once through the viewer's
 // command until the window has painted it, so the ratio compares like with like. Peak memory
 // of the viewer's open per byte of pixels, and the video player's command to its first frame.
-#include "app/context.h"
 #include "bench/media/peak_memory.h"
 #include "bench/media/photo_scene.h"
 #include "platform/gui_state.h"
 #include "platform/media/movie.h"
 #include "platform/media/picture.h"
-#include "platform/testing/gui_script.h"
+#include "tests/harness/gui_script.h"
+#include "view/context.h"
 #include "viewers/image_viewer.h"
 #include "viewers/video_player.h"
 #include "viewers/viewer_frame.h"

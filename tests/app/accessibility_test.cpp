@@ -3,11 +3,11 @@
 // Offscreen, Qt announces nothing (no bridge is active), so each check reads the tree afresh,
 // as a reader does after the announcement; tools/measure_window.py reads the live tree over
 // the accessibility bus.
-#include "app/task_list_view.h"
 #include "model/text_rules.h"
 #include "platform/gui_state.h"
 #include "platform/qt_text.h"
 #include "tests/app/app_fixture.h"
+#include "view/task_list_view.h"
 
 #include <QAccessible>
 #include <QWidget>

@@ -2,12 +2,12 @@
 // every test starts from zeroed state and its own files.
 #pragma once
 
-#include "app/context.h"
-#include "app/main_window.h"
 #include "app/startup.h"
 #include "model/document.h"
 #include "platform/gui.h"
-#include "platform/testing/gui_script.h"
+#include "tests/harness/gui_script.h"
+#include "view/context.h"
+#include "view/main_window.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

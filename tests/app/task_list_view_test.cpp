@@ -1,8 +1,8 @@
 // The list view under the category filter, the status line and its enable rules, the
 // commands the loop runs itself, and the look-up of the task behind a row.
-#include "app/task_list_view.h"
 #include "model/text_rules.h"
 #include "tests/app/app_fixture.h"
+#include "view/task_list_view.h"
 
 namespace ruru::testing {
 namespace {
@@ -162,8 +162,8 @@ TEST_F(LoadedList, RightClickShowsThePopupForTheRowState)
 {
     Run({file},
         {ps::RightClickList(kMainWindow, kTaskList, -1), ps::ChoosePopupItem(item::EmptyPopupAddCategory),
-         ps::AnswerText(""), ps::RightClickList(kMainWindow, kTaskList, 2), ps::ChoosePopupItem(item::PopupEditTask),
-         ps::Check([&] {
+         ps::AnswerText(""), ps::RightClickList(kMainWindow, kTaskList, 2),
+         ps::ChoosePopupItem(item::PopupEditTask), ps::Check([&] {
              EXPECT_EQ(platform::WindowTitle(*gui, 2), "Edit Task");
              EXPECT_EQ(platform::ControlText(*gui, 2, 11), "Call plumber");
          }),

@@ -1,7 +1,7 @@
 // Rows packed for the list view, long lists in two halves at once: every cell in task order,
 // under every filter, wherever the halves meet.
-#include "app/task_rows.h"
 #include "model/text_rules.h"
+#include "view/task_rows.h"
 
 #include <gtest/gtest.h>
 #include <string>

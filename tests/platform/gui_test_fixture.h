@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/gui.h"
-#include "platform/testing/gui_script.h"
+#include "tests/harness/gui_script.h"
 
 #include <QPointer>
 #include <cstdio>

@@ -80,7 +80,7 @@ TEST(SettingsFile, AMissingFileIsCreatedEmptyInAnExistingDataFolder)
     TempFolder dir;
     std::filesystem::create_directory(dir.path / "data");
     Settings settings = With(&Settings::imageOnTop, 1);
-    EXPECT_EQ(ReadSettings(settings, dir.Slash()), SettingsStatus::Ok);
+    EXPECT_EQ(ReadSettings(settings, dir.Slash() + kSettingsFile), SettingsStatus::Ok);
     EXPECT_EQ(settings, With(&Settings::imageOnTop, 1));
     EXPECT_TRUE(std::filesystem::exists(dir.File("data/config.dat")));
     EXPECT_EQ(std::filesystem::file_size(dir.File("data/config.dat")), 0U);
@@ -90,9 +90,9 @@ TEST(SettingsFile, AMissingDataFolderCannotBeOpened)
 {
     TempFolder dir;
     Settings settings = With(&Settings::videoOnTop, 1);
-    EXPECT_EQ(ReadSettings(settings, dir.Slash()), SettingsStatus::CannotOpen);
+    EXPECT_EQ(ReadSettings(settings, dir.Slash() + kSettingsFile), SettingsStatus::CannotOpen);
     EXPECT_EQ(settings, With(&Settings::videoOnTop, 1));
-    EXPECT_EQ(WriteSettings(settings, dir.Slash()), SettingsStatus::CannotOpen);
+    EXPECT_EQ(WriteSettings(settings, dir.Slash() + kSettingsFile), SettingsStatus::CannotOpen);
     EXPECT_FALSE(std::filesystem::exists(dir.path / "data"));
 }
 
@@ -106,15 +106,15 @@ TEST(SettingsFile, WritingReplacesTheStartAndKeepsALongerTail)
 
     const std::string longer = "ASSOCIATEVLR\r\n1\r\n" + std::string(lines.size(), 'x') + "TAIL\r\n";
     WriteBytes(file, longer);
-    ASSERT_EQ(WriteSettings(settings, dir.Slash()), SettingsStatus::Ok);
+    ASSERT_EQ(WriteSettings(settings, dir.Slash() + kSettingsFile), SettingsStatus::Ok);
     EXPECT_EQ(ReadBytes(file), lines + longer.substr(lines.size()));
 
     Settings read;
-    ASSERT_EQ(ReadSettings(read, dir.Slash()), SettingsStatus::Ok);
+    ASSERT_EQ(ReadSettings(read, dir.Slash() + kSettingsFile), SettingsStatus::Ok);
     EXPECT_EQ(read, settings);
 
     WriteBytes(file, "IMAGEONTOP\r\n1\r\n");
-    ASSERT_EQ(WriteSettings(settings, dir.Slash()), SettingsStatus::Ok);
+    ASSERT_EQ(WriteSettings(settings, dir.Slash() + kSettingsFile), SettingsStatus::Ok);
     EXPECT_EQ(ReadBytes(file), lines);
 }
 

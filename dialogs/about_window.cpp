@@ -1,0 +1,98 @@
+// The contact address and web host are build options, so a packager names real ones without
+// touching the code; the About picture is the window's own and released with it, so an image
+// viewer open beside it keeps its picture.
+#include "dialogs/about_window.h"
+
+#include "modal/dialog_window.h"
+#include "platform/media/picture.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#ifndef RURU_CONTACT_ADDRESS
+#error "RURU_CONTACT_ADDRESS must name the e-mail address the About window shows"
+#endif
+#ifndef RURU_WEB_HOST
+#error "RURU_WEB_HOST must name the web host the About window shows"
+#endif
+
+namespace ruru {
+
+namespace {
+
+using dialogs::ControlSpec;
+using dialogs::ControlType;
+using dialogs::DialogStep;
+
+constexpr int kWindow = 1;
+constexpr int kOkButton = 11;
+constexpr int kTitleLine = 12;
+constexpr int kMailLink = 16;
+constexpr int kWebLink = 18;
+constexpr int kPicture = 19;
+constexpr platform::Colour kLinkRed{255, 0, 0};
+
+constexpr const char* kContactAddress = RURU_CONTACT_ADDRESS;
+constexpr const char* kWebHost = RURU_WEB_HOST;
+
+// The copyright line (14) sits in the free row under the title.
+std::array<ControlSpec, 12> AboutControls(const std::string& titleLine)
+{
+    return {{
+        {kOkButton, ControlType::Button, {100, 170, 200, 20}, "Ok"},
+        {kTitleLine, ControlType::CentreLabel, {110, 10, 280, 15}, titleLine},
+        {14, ControlType::CentreLabel, {110, 30, 280, 15}, "Copyright (C) the Velorin Ruru authors"},
+        {15, ControlType::Label, {110, 50, 50, 15}, "E-mail : "},
+        {kMailLink, ControlType::Hyperlink, {150, 50, 100, 15}, kContactAddress, -1, -1, 0, {}, kLinkRed},
+        {17, ControlType::Label, {270, 50, 50, 15}, "Web : "},
+        {kWebLink, ControlType::Hyperlink, {305, 50, 80, 15}, kWebHost, -1, -1, 0, {}, kLinkRed},
+        {kPicture, ControlType::SunkenPicture, {5, 5, 90, 150}, {}},
+        {20, ControlType::Label, {110, 70, 280, 15}, "Thanks to :"},
+        {21, ControlType::Label, {110, 85, 280, 15}, "C. A. R. Hoare, for the quicksort algorithm"},
+        {22, ControlType::Label, {110, 100, 280, 15}, "Haavard Nord and Eirik Chambe-Eng, for Qt"},
+        {24, ControlType::CentreLabel, {110, 145, 280, 15}, "Freeware from the Velorin Ruru project"},
+    }};
+}
+
+DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+{
+    if (event.kind == platform::EventKind::CloseRequest)
+        return DialogStep::End;
+    if (event.kind != platform::EventKind::Control)
+        return DialogStep::Continue;
+    switch (event.item) {
+    case kOkButton:
+        return DialogStep::End;
+    case kMailLink:
+        platform::OpenWithShell(ctx.launcher, ctx.programFolder, std::string("mailto:") + kContactAddress);
+        break;
+    case kWebLink:
+        platform::OpenWithShell(ctx.launcher, ctx.programFolder, std::string("http://") + kWebHost);
+        break;
+    default:
+        break;
+    }
+    return DialogStep::Continue;
+}
+
+} // namespace
+
+void ShowAboutWindow(AppContext& ctx)
+{
+    // Loaded before the window opens; an unreadable file leaves the frame empty, unreported.
+    auto picture = std::make_shared<platform::Image>();
+    std::string error;
+    if (!platform::LoadPicture(ctx.programFolder + "data/about.bmp", *picture, error))
+        picture.reset();
+
+    const std::string titleLine = "Velorin Ruru - " + ctx.versionText;
+    if (!dialogs::OpenDialog(ctx.gui, {kWindow, "About Velorin Ruru", {400, 200}}, AboutControls(titleLine)))
+        return;
+    platform::SetPicture(ctx.gui, kWindow, kPicture, std::move(picture));
+    dialogs::RunDialog(ctx.gui, kWindow,
+                       {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); }, {}});
+    platform::CloseWindow(ctx.gui, kWindow);
+}
+
+} // namespace ruru

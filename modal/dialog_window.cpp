@@ -1,0 +1,101 @@
+// The modal rule lives here once: a dialog's loop owns the one event queue while it runs and
+// drops what belongs to other windows, instead of disabling them as the toolkit's own modal
+// windows would.
+#include "modal/dialog_window.h"
+
+#include <string>
+#include <vector>
+
+namespace ruru::dialogs {
+
+namespace {
+
+void CreateControl(platform::Gui& gui, int window, const ControlSpec& entry)
+{
+    using platform::TextAlign;
+    switch (entry.type) {
+    case ControlType::TextField:
+    case ControlType::ReadOnlyField:
+        platform::CreateTextField(gui, window, entry.number, entry.rect, entry.caption,
+                                  entry.type == ControlType::ReadOnlyField);
+        break;
+    case ControlType::ComboBox:
+        platform::CreateComboBox(gui, window, entry.number, entry.rect);
+        break;
+    case ControlType::ListBox:
+        platform::CreateListBox(gui, window, entry.number, entry.rect);
+        break;
+    case ControlType::Button:
+        platform::CreateButton(gui, window, entry.number, entry.rect, entry.caption);
+        break;
+    case ControlType::CheckBox:
+        platform::CreateCheckBox(gui, window, entry.number, entry.rect, entry.caption);
+        break;
+    case ControlType::Label:
+        platform::CreateLabel(gui, window, entry.number, entry.rect, entry.caption, TextAlign::Left);
+        break;
+    case ControlType::RightLabel:
+        platform::CreateLabel(gui, window, entry.number, entry.rect, entry.caption, TextAlign::Right);
+        break;
+    case ControlType::CentreLabel:
+        platform::CreateLabel(gui, window, entry.number, entry.rect, entry.caption, TextAlign::Centre);
+        break;
+    case ControlType::Hyperlink:
+        platform::CreateHyperlink(gui, window, entry.number, entry.rect, entry.caption, entry.colour);
+        break;
+    case ControlType::SunkenPicture:
+        platform::CreatePicture(gui, window, entry.number, entry.rect, true);
+        break;
+    case ControlType::TabPanel:
+        platform::CreateTabPanel(gui, window, entry.number, entry.rect,
+                                 std::vector<std::string>(entry.pages.begin(), entry.pages.end()));
+        break;
+    }
+}
+
+} // namespace
+
+bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls)
+{
+    const platform::WindowFrame frame{
+        .closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false};
+    if (!platform::OpenWindow(gui, dialog.window, dialog.title, dialog.inner, frame,
+                              platform::Placement::CentreOverActive))
+        return false;
+    platform::SetTopmost(gui, dialog.window, true);
+    for (const ControlSpec& entry : controls) {
+        if (entry.panel >= 0)
+            platform::OpenContainer(gui, dialog.window, entry.panel, entry.page);
+        CreateControl(gui, dialog.window, entry);
+        if (entry.panel >= 0)
+            platform::CloseContainer(gui, dialog.window);
+    }
+    // Labels may come after the controls they name, so they are tied once all exist.
+    for (const ControlSpec& entry : controls) {
+        if (entry.labelFor >= 0)
+            platform::SetLabelFor(gui, dialog.window, entry.number, entry.labelFor);
+    }
+    // Making it topmost re-shows the window, which can cost it the keyboard.
+    platform::ActivateWindow(gui, dialog.window);
+    return true;
+}
+
+platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& handlers)
+{
+    while (true) {
+        const platform::Event event = platform::WaitEvent(gui);
+        const bool own = event.window == window;
+        const DialogStep step = own ? handlers.onEvent(event) : DialogStep::Continue;
+        if (step == DialogStep::End)
+            return event;
+        if (handlers.afterEvent)
+            handlers.afterEvent();
+    }
+}
+
+bool IsCloseRequest(const platform::Event& event, int window)
+{
+    return event.window == window && event.kind == platform::EventKind::CloseRequest;
+}
+
+} // namespace ruru::dialogs

@@ -1,0 +1,393 @@
+// Plays a step the way a person would cause it: real clicks (mouse events sent to the
+// widget), QAction triggers, key presses into a drop-down's list. What the program then
+// receives comes through the same translation as in real use.
+#include "platform/gui_state.h"
+#include "platform/gui_widgets.h"
+#include "platform/list_view_model.h"
+#include "platform/qt_text.h"
+#include "tests/harness/script_state.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolBar>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
+
+namespace ruru::platform::testing {
+
+namespace {
+
+void SendMouse(QWidget& target, QEvent::Type type, QPoint position, Qt::MouseButton button)
+{
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(position), QPointF(target.mapToGlobal(position)), button, held,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &event);
+}
+
+void Click(QWidget& target, QPoint position, Qt::MouseButton button)
+{
+    SendMouse(target, QEvent::MouseButtonPress, position, button);
+    SendMouse(target, QEvent::MouseButtonRelease, position, button);
+}
+
+void DoubleClick(QWidget& target, QPoint position, Qt::MouseButton button)
+{
+    Click(target, position, button);
+    SendMouse(target, QEvent::MouseButtonDblClick, position, button);
+    SendMouse(target, QEvent::MouseButtonRelease, position, button);
+}
+
+// The control of the step, when it exists, is enabled and is of one of the kinds asked for.
+ControlRecord* Usable(Gui& gui, const Step& step, std::initializer_list<ControlKind> kinds)
+{
+    ControlRecord* record = FindControl(gui, step.window, step.control);
+    if (record == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": no such control";
+        return nullptr;
+    }
+    if (std::find(kinds.begin(), kinds.end(), record->kind) == kinds.end()) {
+        ADD_FAILURE() << step.Describe() << ": the control is of another kind";
+        return nullptr;
+    }
+    const QWidget* widget = record->widget.data();
+    if (widget == nullptr || !widget->isEnabled()) {
+        ADD_FAILURE() << step.Describe() << ": the control is disabled";
+        return nullptr;
+    }
+    return record;
+}
+
+// The row's centre in the list's viewport, scrolled into view first.
+std::optional<QPoint> RowPoint(const Step& step, ControlRecord& record)
+{
+    auto* view = static_cast<QTableView*>(record.widget.data());
+    const ListViewModel* model = record.model.data();
+    if (view == nullptr || model == nullptr || step.index < 0 || step.index >= model->RowCount()) {
+        ADD_FAILURE() << step.Describe() << ": no such row";
+        return std::nullopt;
+    }
+    const QModelIndex index = model->index(step.index, 0);
+    view->scrollTo(index, QAbstractItemView::EnsureVisible);
+    return view->visualRect(index).center();
+}
+
+std::optional<QPoint> EmptyAreaPoint(const Step& step, ControlRecord& record)
+{
+    auto* view = static_cast<QTableView*>(record.widget.data());
+    const ListViewModel* model = record.model.data();
+    if (view == nullptr || model == nullptr)
+        return std::nullopt;
+    const int rows = model->RowCount();
+    QPoint point(5, 5);
+    if (rows > 0) {
+        view->scrollToBottom();
+        point.setY(view->visualRect(model->index(rows - 1, 0)).bottom() + 5);
+    }
+    if (!view->viewport()->rect().contains(point) || view->indexAt(point).isValid()) {
+        ADD_FAILURE() << step.Describe() << ": the rows fill the list, there is no empty area";
+        return std::nullopt;
+    }
+    return point;
+}
+
+void ClickButtonStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record =
+        Usable(gui, step, {ControlKind::Button, ControlKind::CheckBox, ControlKind::Hyperlink});
+    if (record == nullptr)
+        return;
+    QWidget* widget = record->widget.data();
+    if (widget == nullptr)
+        return;
+    if (record->kind == ControlKind::Hyperlink)
+        Click(*widget, widget->rect().center(), Qt::LeftButton);
+    else
+        static_cast<QAbstractButton*>(widget)->click();
+}
+
+void TriggerAction(const Step& step, const std::map<int, QPointer<QAction>>& actions, bool toolButton)
+{
+    const auto found = actions.find(step.control);
+    if (found == actions.end() || found->second.isNull()) {
+        ADD_FAILURE() << step.Describe() << ": no such item";
+        return;
+    }
+    QAction* action = found->second.data();
+    if (!action->isEnabled()) {
+        ADD_FAILURE() << step.Describe() << ": the item is disabled";
+        return;
+    }
+    if (toolButton) {
+        for (QObject* widget : action->associatedObjects()) {
+            if (auto* bar = qobject_cast<QToolBar*>(widget)) {
+                if (auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action))) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << step.Describe() << ": the item has no button";
+        return;
+    }
+    action->trigger();
+}
+
+void ChoosePopupItemStep(Gui& gui, const Step& step)
+{
+    for (auto& [number, popup] : gui.popups) {
+        if (!popup.menu || !popup.menu->isVisible())
+            continue;
+        const auto found = popup.actions.find(step.control);
+        if (found == popup.actions.end() || found->second.isNull()) {
+            ADD_FAILURE() << step.Describe() << ": popup menu " << number << " has no such item";
+            popup.menu->hide();
+            return;
+        }
+        QAction* action = found->second.data();
+        popup.menu->hide();
+        if (!action->isEnabled()) {
+            ADD_FAILURE() << step.Describe() << ": the item is disabled";
+            return;
+        }
+        action->trigger();
+        return;
+    }
+    ADD_FAILURE() << step.Describe() << ": no popup menu is shown";
+}
+
+void TypeTextStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::TextField});
+    if (record == nullptr)
+        return;
+    auto* field = static_cast<QLineEdit*>(record->widget.data());
+    if (field->isReadOnly()) {
+        ADD_FAILURE() << step.Describe() << ": the field is read-only";
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+    field->insert(ToQString(step.text));
+}
+
+void ChooseEntryStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::ComboBox, ControlKind::ListBox});
+    if (record == nullptr)
+        return;
+    if (step.index < 0 || step.index >= static_cast<int>(record->entries.size())) {
+        ADD_FAILURE() << step.Describe() << ": no such entry";
+        return;
+    }
+    if (record->kind == ControlKind::ListBox) {
+        auto* box = static_cast<QListWidget*>(record->widget.data());
+        QListWidgetItem* item = box->item(step.index);
+        box->scrollToItem(item);
+        Click(*box->viewport(), box->visualItemRect(item).center(), Qt::LeftButton);
+        return;
+    }
+    // Open the list, move to the entry and press Enter, as with the keyboard.
+    auto* box = static_cast<QComboBox*>(record->widget.data());
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    list->setCurrentIndex(box->model()->index(step.index, box->modelColumn()));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
+    if (box->currentIndex() != step.index)
+        ADD_FAILURE() << step.Describe() << ": the drop-down did not take the entry";
+}
+
+void SetCheckStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::CheckBox});
+    if (record == nullptr)
+        return;
+    auto* box = static_cast<QCheckBox*>(record->widget.data());
+    if (box->isChecked() != step.checked)
+        box->click();
+}
+
+void SendKey(QWidget& target, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&target, &release);
+}
+
+int QtKey(Step::Key key)
+{
+    switch (key) {
+    case Step::Key::Tab:
+        return Qt::Key_Tab;
+    case Step::Key::BackTab:
+        return Qt::Key_Backtab;
+    case Step::Key::Space:
+        return Qt::Key_Space;
+    case Step::Key::Up:
+        return Qt::Key_Up;
+    case Step::Key::Down:
+        return Qt::Key_Down;
+    case Step::Key::Return:
+        return Qt::Key_Return;
+    case Step::Key::Escape:
+        return Qt::Key_Escape;
+    case Step::Key::Characters:
+        break;
+    }
+    return 0;
+}
+
+// The window's focus widget, as the window system would deliver a key to it.
+void PressKeyStep(Gui& gui, const Step& step)
+{
+    WindowRecord* window = FindWindow(gui, step.window);
+    if (window == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": no such window";
+        return;
+    }
+    QWidget* target = window->widget->focusWidget();
+    if (target == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": nothing in the window has the keyboard focus";
+        return;
+    }
+    if (step.key != Step::Key::Characters) {
+        SendKey(*target, QtKey(step.key), step.key == Step::Key::Space ? QStringLiteral(" ") : QString());
+        return;
+    }
+    for (const QChar character : ToQString(step.text))
+        SendKey(*target, character.toUpper().unicode(), QString(character));
+}
+
+void DragScrollBarStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::ScrollBar});
+    if (record == nullptr)
+        return;
+    auto* bar = static_cast<QScrollBar*>(record->widget.data());
+    if (step.index < bar->minimum() || step.index > bar->maximum()) {
+        ADD_FAILURE() << step.Describe() << ": the bar reaches " << bar->minimum() << " to "
+                      << bar->maximum();
+        return;
+    }
+    bar->setSliderDown(true);
+    bar->setSliderPosition(step.index);
+    bar->setSliderDown(false);
+}
+
+void ListClickStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::ListView});
+    if (record == nullptr)
+        return;
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    QWidget* viewport = view == nullptr ? nullptr : view->viewport();
+    if (viewport == nullptr)
+        return;
+    const bool emptyArea = step.kind == Step::Kind::RightClickList && step.index < 0;
+    const std::optional<QPoint> point = emptyArea ? EmptyAreaPoint(step, *record) : RowPoint(step, *record);
+    if (!point)
+        return;
+    if (step.kind == Step::Kind::DoubleClickRow)
+        DoubleClick(*viewport, *point, Qt::LeftButton);
+    else
+        Click(*viewport, *point, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton);
+}
+
+} // namespace
+
+void PlayStep(Gui& gui, const Step& step)
+{
+    switch (step.kind) {
+    case Step::Kind::ClickButton:
+        ClickButtonStep(gui, step);
+        return;
+    case Step::Kind::ChooseMenuItem:
+    case Step::Kind::ClickToolButton: {
+        const WindowRecord* window = FindWindow(gui, step.window);
+        if (window == nullptr) {
+            ADD_FAILURE() << step.Describe() << ": no such window";
+            return;
+        }
+        const bool toolButton = step.kind == Step::Kind::ClickToolButton;
+        TriggerAction(step, toolButton ? window->toolActions : window->menuActions, toolButton);
+        return;
+    }
+    case Step::Kind::SelectRow:
+    case Step::Kind::DoubleClickRow:
+    case Step::Kind::RightClickList:
+        ListClickStep(gui, step);
+        return;
+    case Step::Kind::ChoosePopupItem:
+        ChoosePopupItemStep(gui, step);
+        return;
+    case Step::Kind::TypeText:
+        TypeTextStep(gui, step);
+        return;
+    case Step::Kind::ChooseEntry:
+        ChooseEntryStep(gui, step);
+        return;
+    case Step::Kind::SetCheck:
+        SetCheckStep(gui, step);
+        return;
+    case Step::Kind::PressCloseBox:
+        if (WindowRecord* window = FindWindow(gui, step.window))
+            window->widget->close();
+        else
+            ADD_FAILURE() << step.Describe() << ": no such window";
+        return;
+    case Step::Kind::ResizeWindow:
+        if (IsWindowOpen(gui, step.window))
+            SetInnerSize(gui, step.window, step.size);
+        else
+            ADD_FAILURE() << step.Describe() << ": no such window";
+        return;
+    case Step::Kind::PressKey:
+        PressKeyStep(gui, step);
+        return;
+    case Step::Kind::DragScrollBar:
+        DragScrollBarStep(gui, step);
+        return;
+    case Step::Kind::Check:
+        if (step.body)
+            step.body();
+        return;
+    default:
+        ADD_FAILURE() << step.Describe() << " cannot be played as an action";
+        return;
+    }
+}
+
+void DismissPopups(Gui& gui)
+{
+    for (auto& [number, popup] : gui.popups) {
+        if (popup.menu && popup.menu->isVisible())
+            popup.menu->hide();
+    }
+}
+
+void RequestCloseOfAWindow(Gui& gui, int attempt)
+{
+    if (gui.windows.empty())
+        return;
+    const int count = static_cast<int>(gui.windows.size());
+    auto window = gui.windows.rbegin();
+    std::advance(window, attempt % count);
+    PushEvent(gui, Event{window->first, EventKind::CloseRequest, 0, 0});
+}
+
+} // namespace ruru::platform::testing

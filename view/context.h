@@ -1,0 +1,64 @@
+// All state of one run of the program in one object that the caller owns: every command
+// takes it by reference, so a test builds a fresh one and no state leaks between runs.
+#pragma once
+
+#include "desktop/program_places.h"
+#include "model/document.h"
+#include "platform/gui.h"
+#include "platform/media/sound.h"
+#include "platform/requesters.h"
+#include "platform/shell.h"
+#include "storage/file_stamp.h"
+#include "storage/settings_file.h"
+#include "view/viewer_state.h"
+
+#include <cstdint>
+#include <future>
+#include <string>
+
+namespace ruru {
+
+inline constexpr const char* kVersionText = "version 0.7";
+
+struct AppContext {
+    AppContext(platform::Gui& guiRef, platform::Requesters& requestersRef,
+               platform::ShellLauncher& launcherRef)
+        : gui(guiRef), requesters(requestersRef), launcher(launcherRef)
+    {
+    }
+
+    platform::Gui& gui;
+    platform::Requesters& requesters;
+    platform::ShellLauncher& launcher;
+
+    RuruDocument doc;
+    FileStamp fileStamp; // what the document's file held when it was loaded or last saved
+    Settings settings{};
+    std::string programFolder; // folder of the executable, ends with '/'
+    std::string startFolder;   // current folder when the program started, ends with '/'
+    UserFolders userFolders;   // where settings, projects and the file-type registration go
+                               // when the program folder cannot be written; empty: unknown
+    std::string versionText = kVersionText;
+    platform::SoundSystem soundSystem; // the audio player plays through it
+    std::int8_t soundAvailable = 0;    // 1 when the sound system started; see SoundAvailable
+    // The sound system's start while not yet taken; declared after soundSystem, so a start
+    // still running ends before the system goes.
+    std::future<bool> soundStart;
+    std::int8_t imageViewerOpen = 0;
+    std::int8_t videoPlayerOpen = 0;
+    ViewerState viewers;
+    platform::Event lastEvent{}; // the event being dispatched
+
+    bool quit = false; // set by Exit; the loop ends after the current event
+    int exitCode = 0;
+};
+
+// soundAvailable, once the start begun at start-up has ended.
+inline std::int8_t SoundAvailable(AppContext& ctx)
+{
+    if (ctx.soundStart.valid())
+        ctx.soundAvailable = ctx.soundStart.get() ? 1 : 0;
+    return ctx.soundAvailable;
+}
+
+} // namespace ruru

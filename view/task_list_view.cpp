@@ -1,0 +1,169 @@
+// The list view is rebuilt in one call so the toolkit lays it out once, however many tasks
+// there are; the status line touches nothing that grows with the list.
+#include "view/task_list_view.h"
+
+#include "model/text_rules.h"
+#include "view/main_window.h"
+#include "view/task_rows.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ruru {
+
+namespace {
+
+platform::ListRow ToListRow(const Task& task)
+{
+    TaskRowTexts texts = TaskRow(task);
+    platform::ListRow row;
+    row.reserve(texts.size());
+    for (auto& text : texts)
+        row.push_back(std::move(text));
+    return row;
+}
+
+void SetCommandEnabled(AppContext& ctx, int number, bool enabled, bool hasToolButton)
+{
+    if (platform::IsMenuItemEnabled(ctx.gui, kMainWindow, number) != enabled)
+        platform::EnableMenuItem(ctx.gui, kMainWindow, number, enabled);
+    if (hasToolButton && platform::IsToolButtonEnabled(ctx.gui, kMainWindow, number) != enabled)
+        platform::EnableToolButton(ctx.gui, kMainWindow, number, enabled);
+}
+
+void SetStatusIfChanged(AppContext& ctx, int field, const std::string& text)
+{
+    if (platform::StatusText(ctx.gui, kMainWindow, field) != text)
+        platform::SetStatusText(ctx.gui, kMainWindow, field, text);
+}
+
+} // namespace
+
+void RefreshTaskList(AppContext& ctx, int mode)
+{
+    auto& gui = ctx.gui;
+    const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
+    if (mode == kRefreshCurrentRow) {
+        const Task* task = ctx.doc.tasks.Current();
+        if (row != -1 && task != nullptr)
+            platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
+    } else if (mode == kRefreshAllRows) {
+        // The old rows go first, so old and new never take memory at the same time.
+        platform::ClearListRows(gui, kMainWindow, kTaskList);
+        platform::ListRows rows;
+        auto& tasks = ctx.doc.tasks;
+        if (!tasks.Empty()) {
+            const std::string filter = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
+            rows = PackTaskRows(tasks.Items(), filter == kAllCategories ? nullptr : &filter);
+            tasks.Traversed();
+        }
+        platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
+    }
+    if (row != -1)
+        platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, row);
+    platform::SetCurrentListRow(gui, kMainWindow, kTaskList, row);
+}
+
+std::string StatusPathText(const RuruDocument& doc)
+{
+    return doc.modified != 0 ? "[*] " + doc.path : doc.path;
+}
+
+void UpdateStatusLine(AppContext& ctx)
+{
+    auto& gui = ctx.gui;
+    if (!platform::IsWindowOpen(gui, kMainWindow))
+        return;
+    const int rows = platform::ListRowCount(gui, kMainWindow, kTaskList);
+    SetStatusIfChanged(ctx, 0, StatusPathText(ctx.doc));
+    SetStatusIfChanged(ctx, 1,
+                       "Tasks : " + std::to_string(rows) + " / " + std::to_string(ctx.doc.tasks.Count()));
+
+    const bool hasRow = platform::CurrentListRow(gui, kMainWindow, kTaskList) != -1;
+    for (const int number : {item::ToggleCompleted, item::EditTask, item::DeleteTask, item::ViewExternalFile})
+        SetCommandEnabled(ctx, number, hasRow, true);
+    const bool hasTasks = !ctx.doc.tasks.Empty();
+    for (const int number : {item::MarkAllCompleted, item::MarkAllNotCompleted})
+        SetCommandEnabled(ctx, number, hasTasks, false);
+
+    ApplyMainLayout(ctx);
+}
+
+void ClearDocumentView(AppContext& ctx)
+{
+    ClearDocument(ctx.doc);
+    auto& gui = ctx.gui;
+    platform::ClearListRows(gui, kMainWindow, kTaskList);
+    platform::ClearEntries(gui, kMainWindow, kCategoryBox);
+    platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
+    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+}
+
+void FillCategoryBox(AppContext& ctx)
+{
+    auto& gui = ctx.gui;
+    platform::ClearEntries(gui, kMainWindow, kCategoryBox);
+    platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
+    AddCategoryEntries(ctx, kMainWindow, kCategoryBox);
+    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+}
+
+void AddCategoryEntries(AppContext& ctx, int window, int control)
+{
+    for (const Category& category : ctx.doc.categories.items)
+        platform::AddEntry(ctx.gui, window, control, category.name);
+    ctx.doc.categories.Traversed();
+}
+
+void SelectCategoryEntry(AppContext& ctx, const std::string& text)
+{
+    auto& gui = ctx.gui;
+    const int count = platform::EntryCount(gui, kMainWindow, kCategoryBox);
+    for (int index = 0; index < count; ++index) {
+        if (platform::EntryText(gui, kMainWindow, kCategoryBox, index) == text) {
+            platform::SelectEntry(gui, kMainWindow, kCategoryBox, index);
+            return;
+        }
+    }
+    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+}
+
+void ShowDocument(AppContext& ctx)
+{
+    FillCategoryBox(ctx);
+    platform::ClearListRows(ctx.gui, kMainWindow, kTaskList);
+    platform::SetListRows(ctx.gui, kMainWindow, kTaskList, PackTaskRows(ctx.doc.tasks.Items(), nullptr));
+}
+
+void ShowDocument(AppContext& ctx, platform::ListRows rows)
+{
+    FillCategoryBox(ctx);
+    platform::SetListRows(ctx.gui, kMainWindow, kTaskList, std::move(rows));
+}
+
+void AppendTaskRow(AppContext& ctx, const Task& task)
+{
+    platform::AppendListRow(ctx.gui, kMainWindow, kTaskList, ToListRow(task));
+}
+
+bool FindSelectedTask(AppContext& ctx)
+{
+    auto& gui = ctx.gui;
+    const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
+    RowTexts texts;
+    if (row != -1) {
+        texts.text = platform::ListCellText(gui, kMainWindow, kTaskList, row, 0);
+        texts.category = platform::ListCellText(gui, kMainWindow, kTaskList, row, 1);
+        texts.priority = platform::ListCellText(gui, kMainWindow, kTaskList, row, 2);
+        texts.notes = platform::ListCellText(gui, kMainWindow, kTaskList, row, 3);
+    }
+    if (FindSelectedTask(ctx.doc, row, row != -1 ? &texts : nullptr))
+        return true;
+    ctx.requesters.MessageBox(
+        "Error", "Something went terrible wrong here...\n\rTry to save the project and reopen it.",
+        platform::MessageButtons::Ok);
+    return false;
+}
+
+} // namespace ruru

@@ -1,0 +1,49 @@
+// Keeps the task list view, the category box and the status bar in step with the document.
+// Rows are copies of task texts; the document stays the only owner of the tasks.
+#pragma once
+
+#include "view/context.h"
+
+namespace ruru {
+
+inline constexpr int kRefreshCurrentRow = 1; // rewrite the current row from the current task
+inline constexpr int kRefreshAllRows = 2;    // rebuild every row under the category filter
+
+// Mode 1 rewrites the current row from the task under the cursor, mode 2 rebuilds the rows
+// under the category box's filter (leaving the task cursor on the last task); every mode then
+// makes the previously current row position current again, when the list still has it.
+void RefreshTaskList(AppContext& ctx, int mode);
+
+// Status texts, the enable state of the commands that need a row or a task, and the layout.
+// Cheap: it runs after every event.
+void UpdateStatusLine(AppContext& ctx);
+
+// Empties the document's lists, the rows and the category box, which then holds "All",
+// selected.
+void ClearDocumentView(AppContext& ctx);
+
+// Fills the category box ("All" + category names, "All" selected) and appends every task's
+// row, as after a load.
+void ShowDocument(AppContext& ctx);
+// The same with the rows already packed from every task.
+void ShowDocument(AppContext& ctx, platform::ListRows rows);
+
+// Refills the category box with "All" and the category names in list order, "All" selected.
+void FillCategoryBox(AppContext& ctx);
+// Appends every category name in list order to a drop-down or list box of any window; the
+// traversal leaves the category cursor on the last category.
+void AddCategoryEntries(AppContext& ctx, int window, int control);
+// Selects the first entry of the category box with this text; "All" when there is none.
+void SelectCategoryEntry(AppContext& ctx, const std::string& text);
+
+// Appends one task's row at the end of the list view.
+void AppendTaskRow(AppContext& ctx, const Task& task);
+
+// Puts the task cursor on the task behind the current row. On failure tells the user and
+// returns false: the cursor is then not on the row's task, so the caller must stop.
+bool FindSelectedTask(AppContext& ctx);
+
+// Text of status field 0: the path, with "[*] " in front while modified.
+std::string StatusPathText(const RuruDocument& doc);
+
+} // namespace ruru
