@@ -6,14 +6,19 @@
 #include "storage/file_input.h"
 #include "storage/safe_write.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QString>
-#include <QStringList>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace ruru {
 namespace {
@@ -75,23 +80,77 @@ bool ReadIfPresent(const std::string& path, std::string& bytes)
     return !Exists(path);
 }
 
-// Runs a cache tool on a folder. True when it is not installed (nothing to refresh) or
-// finished with status 0.
+// The tool's path on PATH, as a shell's lookup finds it; empty when it is not installed. Without
+// PATH the C library's default search path stands in.
+std::string FindExecutable(const std::string& name)
+{
+    std::string path;
+    if (const char* variable = std::getenv("PATH"); variable != nullptr) {
+        path = variable;
+    } else {
+        path.resize(::confstr(_CS_PATH, nullptr, 0));
+        if (!path.empty())
+            path.resize(::confstr(_CS_PATH, path.data(), path.size()) - 1);
+    }
+    for (std::size_t begin = 0; begin <= path.size();) {
+        std::size_t end = path.find(':', begin);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > begin) {
+            const std::string candidate = path.substr(begin, end - begin) + '/' + name;
+            struct stat status {};
+            if (::stat(candidate.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                ::access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        begin = end + 1;
+    }
+    return {};
+}
+
+// Waits for the child at most `timeoutMs`; one that takes longer is killed. Either way the
+// child is reaped. True when it exited with status 0.
+bool WaitForExit(pid_t child, int timeoutMs)
+{
+    // Called directly: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage. A kernel
+    // without it (before 5.3) leaves the wait below without a bound.
+    if (const auto exitWatch = static_cast<int>(::syscall(SYS_pidfd_open, child, 0)); exitWatch >= 0) {
+        pollfd ready{exitWatch, POLLIN, 0};
+        int polled = 0;
+        while ((polled = ::poll(&ready, 1, timeoutMs)) < 0 && errno == EINTR) {
+        }
+        ::close(exitWatch);
+        if (polled == 0)
+            ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    pid_t reaped = 0;
+    while ((reaped = ::waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+    }
+    return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs a cache tool on a folder, silenced, with the program's environment. True when it is not
+// installed (nothing to refresh) or finished with status 0.
 bool RunCacheTool(const char* tool, const std::string& folder)
 {
-    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
-    if (program.isEmpty())
+    const std::string program = FindExecutable(tool);
+    if (program.empty())
         return true;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, QStringList{QFile::decodeName(QByteArray::fromStdString(folder))});
-    if (!process.waitForFinished(kToolTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
         return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    std::string argument0 = program;
+    std::string argument1 = folder;
+    char* const arguments[] = {argument0.data(), argument1.data(), nullptr};
+    pid_t child = 0;
+    const bool spawned =
+        ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
+        ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0) == 0 &&
+        ::posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO) == 0 &&
+        ::posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    return spawned && WaitForExit(child, kToolTimeoutMs);
 }
 
 struct Steps {

@@ -122,6 +122,25 @@ TEST_F(XdgRegistration, RegisteringAgainRewritesNothingThatIsRight)
     EXPECT_EQ(ReadBytes(entry), once.at(entry).first);
 }
 
+// The cache tools are looked up on PATH: one that is missing is skipped, one that fails is
+// named, and each gets its folder as its one argument, with its output silenced.
+TEST_F(XdgRegistration, TheCacheToolsComeFromThePath)
+{
+    TempFolder tools;
+    const std::string calls = tools.File("calls");
+    const std::string tool = tools.File("update-mime-database");
+    WriteBytes(tool, "#!/bin/sh\necho \"$@\" $(/usr/bin/readlink /proc/$$/fd/1) >>'" + calls + "'\nexit 3\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", tools.path.c_str(), 1);
+    const std::vector<std::string> failed = Register();
+    ::setenv("PATH", path.c_str(), 1);
+
+    EXPECT_EQ(failed,
+              std::vector<std::string>{"update-mime-database failed on " + folders.dataHome + "mime/"});
+    EXPECT_EQ(ReadBytes(calls), folders.dataHome + "mime/ /dev/null\n");
+}
+
 TEST_F(XdgRegistration, TheUsersOtherDefaultsStay)
 {
     const std::string list = folders.configHome + "mimeapps.list";
