@@ -1,6 +1,7 @@
 #include "platform/movie_window.h"
 
 #include "platform/gui_state.h"
+#include "platform/media/movie_view.h"
 
 namespace ruru::platform {
 

@@ -3,7 +3,7 @@
 // hide it; and the time from loading a movie clip to its first frame in the video sink.
 #include "bench/media/peak_memory.h"
 #include "bench/media/photo_scene.h"
-#include "platform/media/movie.h"
+#include "platform/media/movie_view.h"
 #include "platform/media/picture.h"
 
 #include <QApplication>

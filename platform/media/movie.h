@@ -1,13 +1,12 @@
 // The movie service on Qt Multimedia: one loaded movie, positions and lengths in frames.
 // Qt reports time, so frames are time x the stream's frame rate; the rate comes from the
 // container's metadata when Qt has it, otherwise from the first frames' timestamps.
-// Platform-internal: the player window passes the QWidget that shows the picture.
+// It plays into a window through platform/movie_window.h, or into a widget inside the
+// platform through movie_view.h.
 #pragma once
 
 #include <memory>
 #include <string>
-
-class QWidget;
 
 namespace ruru::platform {
 
@@ -31,9 +30,6 @@ double MovieFrameRate(const Movie& movie);
 FrameRateSource MovieFrameRateSource(const Movie& movie);
 const std::string& MovieError(const Movie& movie); // empty when the movie loaded
 
-// Plays from the first frame, drawing into a child of `host` (at the placed rectangle, or
-// filling the host until placed).
-void PlayMovie(Movie& movie, QWidget* host);
 void PauseMovie(Movie& movie);  // keeps the position
 void ResumeMovie(Movie& movie); // goes on from the paused position
 void StopMovie(Movie& movie);   // back to the first frame

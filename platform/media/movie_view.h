@@ -1,6 +1,9 @@
 // The widget a movie draws into: the latest frame, stretched to the widget's rectangle,
-// so the player's 16:9 switch stretches the picture as the program expects.
+// so the player's 16:9 switch stretches the picture as the program expects. Platform-internal,
+// as the widgets it takes.
 #pragma once
+
+#include "platform/media/movie.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,5 +21,9 @@ protected:
 private:
     QImage currentFrame;
 };
+
+// Plays from the first frame, drawing into a child of `host` (at the placed rectangle, or
+// filling the host until placed).
+void PlayMovie(Movie& movie, QWidget* host);
 
 } // namespace ruru::platform

@@ -1,7 +1,7 @@
 // The movie service on real clips (MJPEG in AVI at 10 frames a second, MPEG-1 at 25),
 // played into an offscreen widget. Waits poll the status with a deadline; no assertion
 // depends on how fast the machine is beyond "a few hundred milliseconds".
-#include "platform/media/movie.h"
+#include "platform/media/movie_view.h"
 #include "tests/media/complete_unwind.h"
 #include "tests/media/event_pump.h"
 
