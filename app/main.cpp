@@ -15,8 +15,9 @@
 
 int main(int argc, char** argv)
 {
-    // Before any thread starts, so the file read beside the toolkit's start gets large pages.
-    ruru::ShareMainHeapWithThreads();
+    // Once, before any thread starts: a big list's strings and rows then land in large pages
+    // whichever thread makes them.
+    ruru::SetUpHeapForLargeLists();
     // Taken before the toolkit starts: relative command-line names are relative to it.
     const std::string startFolder = ruru::CurrentFolder();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv)
 {
-    ruru::ShareMainHeapWithThreads();
+    ruru::SetUpHeapForLargeLists();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

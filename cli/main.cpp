@@ -2,6 +2,7 @@
 // against it and runs the command.
 #include "cli/cli_files.h"
 #include "cli/command_table.h"
+#include "storage/large_pages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +65,8 @@ std::vector<const CommandSpec*> GroupMembers(std::string_view group)
 
 int main(int argc, char** argv)
 {
+    // As the program sets it up: a big list's strings land in large pages.
+    ruru::SetUpHeapForLargeLists();
     const std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty())
         return NoCommand("no command given");

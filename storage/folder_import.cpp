@@ -20,14 +20,6 @@ namespace ruru {
 
 namespace {
 
-// Heap bytes of a string of this length: none while it fits inside the string itself.
-std::size_t StringBytes(std::size_t length)
-{
-    constexpr std::size_t kInline = 15;
-    constexpr std::size_t kChunkOverhead = 8 + 15;
-    return length <= kInline ? 0 : (length + 1 + kChunkOverhead) & ~std::size_t{15};
-}
-
 // The files the walk found unlisted, in walk order: each name behind its length in one buffer
 // that grows in large pages, and the folder of each run of files met in the same folder.
 class PendingFiles {
@@ -74,8 +66,6 @@ public:
             }
         }
     }
-
-    std::size_t stringBytes = 0; // heap bytes the new tasks' strings will take
 
 private:
     static constexpr std::size_t kLengthBytes = 2;
@@ -138,11 +128,11 @@ public:
             return;
         TaskList& tasks = doc.tasks;
         const std::size_t total = tasks.Count() + pending.Count();
-        const LargePageHeap heap(total * (sizeof(Task) + sizeof(std::int32_t) + sizeof(std::int8_t)) +
-                                 pending.stringBytes);
-        const HeapOnlyBlocks fromHeap;
         tasks.Reserve(total);
+        AdviseLargePages(tasks.Items());
+        HeapGrowthAdvice heap;
         pending.ForEach([&](const PendingFiles::Folder& in, std::string_view name) {
+            heap.Tick();
             tasks.AppendWith([&](Task& task) {
                 task.text = name;
                 task.category = in.category;
@@ -183,9 +173,6 @@ private:
             return;
         }
         pending.Add(name);
-        pending.stringBytes += StringBytes(name.size()) + StringBytes(category.size()) +
-                               StringBytes(folder.size() + name.size()) +
-                               StringBytes(choices.priority.size());
     }
 
     RuruDocument& doc;

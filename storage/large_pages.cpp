@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sys/mman.h>
@@ -15,16 +14,20 @@ namespace ruru {
 namespace {
 
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-constexpr std::size_t kWorthwhile = std::size_t{8} << 20;
-// glibc's own values, put back afterwards.
-constexpr int kDefaultMmapMax = 65536;
-constexpr int kDefaultTrimThreshold = 128 * 1024;
+constexpr int kHeapStep = 32 << 20;
+
+// The main heap's end: it grows and shrinks at the program break.
+std::uintptr_t HeapEnd()
+{
+    return reinterpret_cast<std::uintptr_t>(::sbrk(0));
+}
 
 } // namespace
 
-void ShareMainHeapWithThreads()
+void SetUpHeapForLargeLists()
 {
 #if defined(__GLIBC__)
+    ::mallopt(M_TOP_PAD, kHeapStep);
     ::mallopt(M_ARENA_MAX, 1);
 #endif
 }
@@ -42,6 +45,16 @@ void AdviseLargePages(const void* begin, std::size_t bytes)
     (void)begin;
     (void)bytes;
 #endif
+}
+
+HeapGrowthAdvice::HeapGrowthAdvice() : end(HeapEnd()) {}
+
+void HeapGrowthAdvice::Check()
+{
+    const std::uintptr_t now = HeapEnd();
+    if (now > end)
+        AdviseLargePages(reinterpret_cast<const void*>(end), now - end); // NOLINT(performance-no-int-to-ptr)
+    end = now;
 }
 
 void AlignedRelease::operator()(char* bytes) const
@@ -66,56 +79,6 @@ void LargePageBuffer::Grow(std::size_t needed)
         std::memcpy(fresh.get(), block.get(), length);
     block = std::move(fresh);
     capacity = grown;
-}
-
-// The main heap grows at its break. One block of the wanted size, taken with mmap use off,
-// moves the break by that much at once; the new range is advised and the block given back,
-// so the strings that follow are carved from it. Other threads' heaps never move the break,
-// and then nothing is advised.
-LargePageHeap::LargePageHeap(std::size_t bytes)
-{
-#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    if (bytes < kWorthwhile || bytes > (std::size_t{1} << 40))
-        return;
-    ::mallopt(M_MMAP_MAX, 0);
-    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    void* block = std::malloc(bytes); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
-    const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    ::mallopt(M_MMAP_MAX, kDefaultMmapMax);
-    if (block == nullptr)
-        return;
-    if (after > before) {
-        const auto* grown = reinterpret_cast<const void*>(before); // NOLINT(performance-no-int-to-ptr)
-        AdviseLargePages(grown, after - before);
-    }
-    ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<std::size_t>(bytes * 2, 1U << 30)));
-    std::free(block); // NOLINT(cppcoreguidelines-no-malloc,cppcoreguidelines-owning-memory)
-    active = true;
-#else
-    (void)bytes;
-#endif
-}
-
-LargePageHeap::~LargePageHeap()
-{
-#if defined(__GLIBC__)
-    if (active)
-        ::mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
-#endif
-}
-
-HeapOnlyBlocks::HeapOnlyBlocks()
-{
-#if defined(__GLIBC__)
-    ::mallopt(M_MMAP_MAX, 0);
-#endif
-}
-
-HeapOnlyBlocks::~HeapOnlyBlocks()
-{
-#if defined(__GLIBC__)
-    ::mallopt(M_MMAP_MAX, kDefaultMmapMax);
-#endif
 }
 
 } // namespace ruru

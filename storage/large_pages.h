@@ -5,15 +5,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
 
 namespace ruru {
-
-// Lets every thread allocate from the main heap, so a list loaded or packed on another thread
-// is also carved from large pages by LargePageHeap. Call before any thread starts.
-void ShareMainHeapWithThreads();
 
 // Asks for large pages on the whole 2 MB pages inside [begin, begin + bytes).
 void AdviseLargePages(const void* begin, std::size_t bytes);
@@ -22,6 +19,34 @@ template <typename T> void AdviseLargePages(const std::vector<T>& items)
 {
     AdviseLargePages(items.data(), items.capacity() * sizeof(T));
 }
+
+// The heap set-up of a program that may hold a large list; called once at the start of main,
+// before any thread starts, and never changed afterwards. The heap grows in steps of 32 MB
+// instead of 128 KB, so that every step holds whole large pages for HeapGrowthAdvice to ask
+// for (and a shrinking heap keeps that much). Every thread allocates from that one heap, so
+// a list loaded or packed on another thread gets large pages too.
+void SetUpHeapForLargeLists();
+
+// Follows the main heap while a loop fills it with many small records (a list's strings, its
+// packed rows) and asks for large pages on each step it grows by, soon after the step was
+// added: little of it is touched by then, and the rest costs one page fault per 2 MB.
+class HeapGrowthAdvice {
+public:
+    HeapGrowthAdvice();
+    // Once per record: every so many, the heap's end is looked at.
+    void Tick()
+    {
+        if (++ticks % kTicksPerCheck == 0)
+            Check();
+    }
+
+private:
+    static constexpr std::uint32_t kTicksPerCheck = 1024;
+    void Check();
+
+    std::uintptr_t end = 0;
+    std::uint32_t ticks = 0;
+};
 
 // Gives back memory taken with the aligned operator new.
 struct AlignedRelease {
@@ -53,31 +78,6 @@ private:
     std::unique_ptr<char[], AlignedRelease> block;
     std::size_t length = 0;
     std::size_t capacity = 0;
-};
-
-// While alive, the next ~`bytes` of small allocations of this thread come from heap memory
-// in large pages, and the heap does not hand memory back. The strings of a loaded file are
-// many small allocations that the C library would otherwise take from the system 128 KB at a
-// time, in small pages. Below a few megabytes it does nothing.
-class LargePageHeap {
-public:
-    explicit LargePageHeap(std::size_t bytes);
-    ~LargePageHeap();
-    LargePageHeap(const LargePageHeap&) = delete;
-    LargePageHeap& operator=(const LargePageHeap&) = delete;
-
-private:
-    bool active = false;
-};
-
-// While alive, blocks of every size come from the main heap instead of mappings of their
-// own, so a big array reserved now is carved from what a LargePageHeap made just before.
-class HeapOnlyBlocks {
-public:
-    HeapOnlyBlocks();
-    ~HeapOnlyBlocks();
-    HeapOnlyBlocks(const HeapOnlyBlocks&) = delete;
-    HeapOnlyBlocks& operator=(const HeapOnlyBlocks&) = delete;
 };
 
 } // namespace ruru

@@ -1,7 +1,6 @@
 #include "storage/todo_file.h"
 
 #include "storage/file_names.h"
-#include "storage/large_pages.h"
 #include "storage/todo_format.h"
 
 namespace ruru {
@@ -28,7 +27,6 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
         LineReader reader = MakeFileLineReader(input);
         if (stamp != nullptr)
             CountReads(reader, counter);
-        const LargePageHeap heap(input.size);
         read = ParseTodo(reader, doc, input.size) && (stamp == nullptr || ReadRest(reader));
     }
     if (!read) {

@@ -93,7 +93,9 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
     tasks.Reserve(ReserveFor(doc.taskCounter, Remaining(reader, sizeHint), kMinTaskBytes) + 1);
     AdviseLargePages(tasks.Items());
     std::int32_t padded = 0;
+    HeapGrowthAdvice heap;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {
+        heap.Tick();
         if (!tasks.AppendWith([&](Task& task) { return ReadTask(fields, task, padded); }))
             break;
     }

@@ -11,8 +11,6 @@ namespace ruru {
 
 namespace {
 
-// What a row of an ordinary list takes once packed, with room to spare.
-constexpr std::size_t kPackedBytesPerTask = 24;
 // Below this a second thread costs more than it saves.
 constexpr std::size_t kSplitFrom = 65'536;
 // The first half must end on a block boundary for its blocks to be kept as packed; this many
@@ -30,9 +28,11 @@ platform::ListRows PackRange(const std::vector<Task>& tasks, std::size_t begin, 
                              const std::string* category)
 {
     platform::ListRows rows;
+    HeapGrowthAdvice heap;
     for (std::size_t at = begin; at < end; ++at) {
         if (!Shown(tasks[at], category))
             continue;
+        heap.Tick();
         for (const std::string_view cell : TaskRowCells(tasks[at]))
             rows.AddCell(cell);
     }
@@ -64,9 +64,6 @@ std::size_t SplitPoint(const std::vector<Task>& tasks, const std::string* catego
 
 platform::ListRows PackTaskRows(const std::vector<Task>& tasks, const std::string* category)
 {
-    // The packed rows are fresh memory: in large pages, a million rows take a few dozen page
-    // faults instead of thousands.
-    const LargePageHeap heap(tasks.size() * kPackedBytesPerTask);
     const std::size_t split = SplitPoint(tasks, category);
     if (split == 0)
         return PackRange(tasks, 0, tasks.size(), category);

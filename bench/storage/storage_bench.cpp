@@ -4,6 +4,7 @@
 // once per run in a scratch folder and removed at the end.
 #include "bench/storage/synthetic_list.h"
 #include "model/completion.h"
+#include "storage/large_pages.h"
 #include "storage/todo_file.h"
 
 #include <algorithm>
@@ -250,6 +251,8 @@ void RowsAgainstCompletion(benchmark::State& state, const ListFile& list)
 
 int main(int argc, char** argv)
 {
+    // As the programs set it up, so the loads measured here are theirs.
+    ruru::SetUpHeapForLargeLists();
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/ruru-bench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
