@@ -3,6 +3,7 @@
 #include "model/apply_order.h"
 #include "model/text_rules.h"
 
+#include <iterator>
 #include <utility>
 
 namespace ruru {
@@ -73,6 +74,20 @@ void TaskList::Reserve(std::size_t count)
     records.items.reserve(count);
     points.reserve(count);
     flags.reserve(count);
+}
+
+void TaskList::Reserve(std::size_t count, const std::function<void(const void*, std::size_t)>& prepare)
+{
+    std::vector<Task>& items = records.items;
+    if (count > items.capacity()) {
+        std::vector<Task> grown;
+        grown.reserve(count);
+        prepare(grown.data(), grown.capacity() * sizeof(Task));
+        grown.insert(grown.end(), std::make_move_iterator(items.begin()),
+                     std::make_move_iterator(items.end()));
+        items = std::move(grown);
+    }
+    Reserve(count);
 }
 
 void TaskList::Reorder(std::vector<std::uint32_t>& order)

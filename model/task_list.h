@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     void DeleteAt(std::span<const std::size_t> positions);
     void Clear();
     void Reserve(std::size_t count);
+    // As Reserve; when the records must move, prepare(begin, bytes) first sees the new storage
+    // they move into, untouched yet (to ask for large pages on it, say).
+    void Reserve(std::size_t count, const std::function<void(const void*, std::size_t)>& prepare);
 
     // Appends at the end; the cursor stays where it is.
     void Append(Task task);

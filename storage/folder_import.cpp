@@ -128,8 +128,7 @@ public:
             return;
         TaskList& tasks = doc.tasks;
         const std::size_t total = tasks.Count() + pending.Count();
-        tasks.Reserve(total);
-        AdviseLargePages(tasks.Items());
+        tasks.Reserve(total, AdviseLargePages);
         HeapGrowthAdvice heap;
         pending.ForEach([&](const PendingFiles::Folder& in, std::string_view name) {
             heap.Tick();

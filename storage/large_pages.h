@@ -8,17 +8,11 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace ruru {
 
 // Asks for large pages on the whole 2 MB pages inside [begin, begin + bytes).
 void AdviseLargePages(const void* begin, std::size_t bytes);
-
-template <typename T> void AdviseLargePages(const std::vector<T>& items)
-{
-    AdviseLargePages(items.data(), items.capacity() * sizeof(T));
-}
 
 // The heap set-up of a program that may hold a large list; called once at the start of main,
 // before any thread starts, and never changed afterwards. The heap grows in steps of 32 MB

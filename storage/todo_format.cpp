@@ -90,8 +90,8 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
     TaskList& tasks = doc.tasks;
     // One place more than the file holds: adding a task to a loaded list is the common next
     // step, and growing a full list of a million tasks would move every record.
-    tasks.Reserve(ReserveFor(doc.taskCounter, Remaining(reader, sizeHint), kMinTaskBytes) + 1);
-    AdviseLargePages(tasks.Items());
+    tasks.Reserve(ReserveFor(doc.taskCounter, Remaining(reader, sizeHint), kMinTaskBytes) + 1,
+                  AdviseLargePages);
     std::int32_t padded = 0;
     HeapGrowthAdvice heap;
     for (std::int32_t i = 0; i < doc.taskCounter; ++i) {

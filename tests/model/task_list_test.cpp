@@ -154,5 +154,32 @@ TEST(TaskList, AppendWithDropsARecordItsFillRefuses)
     EXPECT_EQ(tasks.Cursor(), -1) << "appending leaves the cursor alone";
 }
 
+TEST(TaskList, ReserveShowsTheNewStorageBeforeTheRecordsMoveIn)
+{
+    TaskList tasks;
+    for (const char* priority : {"1", "3", "5"})
+        tasks.Append(Task{.text = std::string("a task long enough to live on the heap ") + priority,
+                          .priority = priority});
+    tasks.First();
+    tasks.Next();
+    const void* seen = nullptr;
+    std::size_t seenBytes = 0;
+    tasks.Reserve(1000, [&](const void* begin, std::size_t bytes) {
+        EXPECT_NE(tasks.Items().data(), begin) << "the records have not moved yet";
+        seen = begin;
+        seenBytes = bytes;
+    });
+    EXPECT_EQ(seen, tasks.Items().data());
+    EXPECT_GE(seenBytes, 1000 * sizeof(Task));
+    ASSERT_EQ(tasks.Count(), 3U);
+    EXPECT_EQ(tasks[2].text, "a task long enough to live on the heap 5");
+    EXPECT_EQ(tasks.Cursor(), 1);
+    EXPECT_EQ(tasks.Points()[2], 5);
+
+    int calls = 0;
+    tasks.Reserve(500, [&](const void*, std::size_t) { ++calls; });
+    EXPECT_EQ(calls, 0) << "nothing moves when the room is there";
+}
+
 } // namespace
 } // namespace ruru
