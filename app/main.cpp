@@ -16,7 +16,8 @@
 int main(int argc, char** argv)
 {
     // Once, before any thread starts: a big list's strings and rows then land in large pages
-    // whichever thread makes them.
+    // whichever thread makes them, which on a first start takes a third or more off loading a
+    // million tasks (storage_bench FirstLoad).
     ruru::SetUpHeapForLargeLists();
     // Taken before the toolkit starts: relative command-line names are relative to it.
     const std::string startFolder = ruru::CurrentFolder();

@@ -1,7 +1,8 @@
 // Load and save speed of the to-do file, against the time `wc -l` needs just to count the same
-// file's lines; `ruru add` and `ruru export` against the reading commands; and the peak memory
-// of `ruru rows` against the file size. The lists are made
-// once per run in a scratch folder and removed at the end.
+// file's lines; `ruru add` and `ruru export` against the reading commands; a first load in a
+// process of its own with and without the programs' heap set-up; and the peak memory of
+// `ruru rows` against the file size. The lists are made once per run in a scratch folder and
+// removed at the end.
 #include "bench/storage/synthetic_list.h"
 #include "model/completion.h"
 #include "storage/large_pages.h"
@@ -223,6 +224,24 @@ void RowsPeakMemory(benchmark::State& state, const ListFile& list)
     }
 }
 
+// A list's first load in a process of its own, on a second thread as the program's start loads
+// it: with the programs' heap set-up, and with the C library's default heap. No memory of an
+// earlier load is there to reuse, so this shows what the set-up gains.
+void FirstLoad(benchmark::State& state, const ListFile& list)
+{
+    for (auto _ : state) {
+        const Cost setUp = CheapestRun({RURU_LOAD_LIST, list.path});
+        const Cost plain = CheapestRun({RURU_LOAD_LIST, list.path, "--plain-heap"});
+        if (setUp.wall > 1e29 || plain.wall > 1e29)
+            state.SkipWithError("ruru_load_list failed");
+        state.counters["wall_s"] = setUp.wall;
+        state.counters["cpu_s"] = setUp.cpu;
+        state.counters["plain_heap_wall_s"] = plain.wall;
+        state.counters["plain_heap_cpu_s"] = plain.cpu;
+        state.counters["plain_per_set_up_wall"] = plain.wall / setUp.wall;
+    }
+}
+
 // `ruru rows` against `ruru completion` on the same file, each a process of its own: what
 // printing every row costs beyond reading the list (goal: rows within 1.2x of completion).
 void RowsAgainstCompletion(benchmark::State& state, const ListFile& list)
@@ -285,6 +304,9 @@ int main(int argc, char** argv)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CliRatios/1000000", CliRatios, million, (scratch / "added.vlr").string())
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FirstLoad/1000000", FirstLoad, million)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RowsPeakMemory/1000000", RowsPeakMemory, million)
