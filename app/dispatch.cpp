@@ -1,5 +1,5 @@
 // The dispatch table is data: one row per item number, the command and the refresh the loop
-// runs after it. Commands of features not in this build have no function and do nothing.
+// runs after it.
 #include "app/dispatch.h"
 
 #include "app/file_commands.h"
@@ -89,7 +89,6 @@ void ShowProjectCompletion(AppContext& ctx)
 
 constexpr int kNoRefresh = 0;
 
-// Rows with a null command belong to features that other parts of the program supply.
 constexpr std::array kMenuCommands{
     MenuCommand{item::New, &NewDocument, kNoRefresh},
     MenuCommand{item::Open, &OpenDocument, kRefreshAllRows},
@@ -179,7 +178,7 @@ const MenuCommand* FindMenuCommand(int number)
 void RunMenuCommand(AppContext& ctx, int number)
 {
     const MenuCommand* command = FindMenuCommand(number);
-    if (command == nullptr || command->run == nullptr)
+    if (command == nullptr)
         return;
     command->run(ctx);
     if (command->refreshAfter != kNoRefresh)
@@ -188,7 +187,6 @@ void RunMenuCommand(AppContext& ctx, int number)
 
 void DispatchEvent(AppContext& ctx, const platform::Event& event)
 {
-    ctx.lastEvent = event;
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
     // The modeless viewers are served after the main window, for every event of theirs.

@@ -8,7 +8,7 @@ namespace ruru {
 
 struct MenuCommand {
     int item = -1;
-    void (*run)(AppContext&) = nullptr; // null: the feature is not part of this build
+    void (*run)(AppContext&) = nullptr;
     int refreshAfter = 0;               // RefreshTaskList mode the loop runs afterwards; 0: none
 };
 

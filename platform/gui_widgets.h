@@ -24,7 +24,6 @@ class ProgramWindow : public QWidget {
 public:
     ProgramWindow(Gui& gui, int number);
     void SetMenuBarWidget(QWidget* bar);
-    QWidget* MenuBarWidget() const { return menuBar; }
     int MenuBarHeight() const;
     ClientArea* Client() const { return clientArea; }
 

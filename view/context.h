@@ -47,7 +47,6 @@ struct AppContext {
     std::int8_t imageViewerOpen = 0;
     std::int8_t videoPlayerOpen = 0;
     ViewerState viewers;
-    platform::Event lastEvent{}; // the event being dispatched
 
     bool quit = false; // set by Exit; the loop ends after the current event
     int exitCode = 0;

@@ -142,11 +142,6 @@ void ShowDocument(AppContext& ctx, platform::ListRows rows)
     platform::SetListRows(ctx.gui, kMainWindow, kTaskList, std::move(rows));
 }
 
-void AppendTaskRow(AppContext& ctx, const Task& task)
-{
-    platform::AppendListRow(ctx.gui, kMainWindow, kTaskList, ToListRow(task));
-}
-
 bool FindSelectedTask(AppContext& ctx)
 {
     auto& gui = ctx.gui;

@@ -36,9 +36,6 @@ void AddCategoryEntries(AppContext& ctx, int window, int control);
 // Selects the first entry of the category box with this text; "All" when there is none.
 void SelectCategoryEntry(AppContext& ctx, const std::string& text);
 
-// Appends one task's row at the end of the list view.
-void AppendTaskRow(AppContext& ctx, const Task& task);
-
 // Puts the task cursor on the task behind the current row. On failure tells the user and
 // returns false: the cursor is then not on the row's task, so the caller must stop.
 bool FindSelectedTask(AppContext& ctx);
