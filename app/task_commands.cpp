@@ -23,7 +23,7 @@ void DeleteSelectedTask(AppContext& ctx)
                                   platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes)
         RemoveAttachedFile(ctx.programFolder, task.externalFile);
     ctx.doc.tasks.Delete();
-    RefreshTaskList(ctx, kRefreshAllRows);
+    RefreshTaskList(ctx, Refresh::AllRows);
     ctx.doc.modified = 1;
 }
 
@@ -33,7 +33,7 @@ void ToggleSelectedTaskCompleted(AppContext& ctx)
         return;
     ctx.doc.tasks.EditCurrent([](Task& task) { task.completed = task.completed == 1 ? 0 : 1; });
     ctx.doc.modified = 1;
-    RefreshTaskList(ctx, kRefreshCurrentRow);
+    RefreshTaskList(ctx, Refresh::CurrentRow);
 }
 
 } // namespace ruru

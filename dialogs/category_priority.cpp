@@ -39,7 +39,7 @@ struct PriorityDialog {
     {
         const std::string priority = platform::SelectedEntryText(ctx.gui, kWindow, kPriorityList);
         SetCategoryPriority(ctx.doc, chosen, priority);
-        RefreshTaskList(ctx, kRefreshAllRows);
+        RefreshTaskList(ctx, Refresh::AllRows);
         platform::ActivateWindow(ctx.gui, kWindow);
         ctx.doc.modified = 1;
     }

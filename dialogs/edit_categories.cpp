@@ -133,7 +133,7 @@ void ShowEditCategoriesDialog(AppContext& ctx)
     platform::SelectEntry(gui, kMainWindow, kCategoryBox,
                           filterPosition >= 0 && filterPosition <= count - 1 ? filterPosition : 0);
     platform::CloseWindow(gui, kWindow);
-    RefreshTaskList(ctx, kRefreshAllRows);
+    RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 } // namespace ruru

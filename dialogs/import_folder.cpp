@@ -197,7 +197,7 @@ void ShowImportFolderDialog(AppContext& ctx)
     dialogs::RunDialog(gui, kWindow, handlers);
 
     platform::CloseWindow(gui, kWindow);
-    RefreshTaskList(ctx, kRefreshAllRows);
+    RefreshTaskList(ctx, Refresh::AllRows);
     if (const std::string text = UnimportedFilesText(report.walk); !text.empty())
         ctx.requesters.MessageBox("Import Folder", text, platform::MessageButtons::Ok);
 }

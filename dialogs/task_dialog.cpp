@@ -123,7 +123,7 @@ void Confirm(AppContext& ctx, Mode mode)
     if (mode == Mode::Add) {
         AddNumberedTask(ctx.doc, TaskFromControls(ctx, 0));
         ctx.doc.modified = 1;
-        RefreshTaskList(ctx, kRefreshAllRows);
+        RefreshTaskList(ctx, Refresh::AllRows);
         return;
     }
     ctx.doc.tasks.EditCurrent([&ctx](Task& task) { task = TaskFromControls(ctx, task.index); });
@@ -203,7 +203,7 @@ void ShowEditTaskDialog(AppContext& ctx)
     // A found task's texts are the row's, so it preselects exactly what the row shows.
     const Task shown = *task;
     RunTaskDialog(ctx, Mode::Edit, shown, &shown.category);
-    RefreshTaskList(ctx, kRefreshCurrentRow);
+    RefreshTaskList(ctx, Refresh::CurrentRow);
 }
 
 } // namespace ruru

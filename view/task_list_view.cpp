@@ -40,15 +40,15 @@ void SetStatusIfChanged(AppContext& ctx, int field, const std::string& text)
 
 } // namespace
 
-void RefreshTaskList(AppContext& ctx, int mode)
+void RefreshTaskList(AppContext& ctx, Refresh what)
 {
     auto& gui = ctx.gui;
     const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
-    if (mode == kRefreshCurrentRow) {
+    if (what == Refresh::CurrentRow) {
         const Task* task = ctx.doc.tasks.Current();
         if (row != -1 && task != nullptr)
             platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
-    } else if (mode == kRefreshAllRows) {
+    } else {
         // The old rows go first, so old and new never take memory at the same time.
         platform::ClearListRows(gui, kMainWindow, kTaskList);
         platform::ListRows rows;

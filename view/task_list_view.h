@@ -6,13 +6,15 @@
 
 namespace ruru {
 
-inline constexpr int kRefreshCurrentRow = 1; // rewrite the current row from the current task
-inline constexpr int kRefreshAllRows = 2;    // rebuild every row under the category filter
+enum class Refresh {
+    CurrentRow, // rewrite the current row from the task under the cursor
+    AllRows,    // rebuild the rows under the category box's filter, leaving the task cursor on
+                // the last task
+};
 
-// Mode 1 rewrites the current row from the task under the cursor, mode 2 rebuilds the rows
-// under the category box's filter (leaving the task cursor on the last task); every mode then
-// makes the previously current row position current again, when the list still has it.
-void RefreshTaskList(AppContext& ctx, int mode);
+// Either way the previously current row position is made current again, when the list still
+// has it.
+void RefreshTaskList(AppContext& ctx, Refresh what);
 
 // Status texts, the enable state of the commands that need a row or a task, and the layout.
 // Cheap: it runs after every event.

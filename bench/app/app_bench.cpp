@@ -101,7 +101,7 @@ void BM_RefreshTaskListRebuild(benchmark::State& state)
 {
     MainWindowFixture fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        RefreshTaskList(fixture.ctx, kRefreshAllRows);
+        RefreshTaskList(fixture.ctx, Refresh::AllRows);
         fixture.Answer();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -92,7 +92,7 @@ const std::vector<Command>& Commands()
              // Only tasks with a file ask the second question; give the row's task one.
              FindSelectedTask(f.ctx);
              f.ctx.doc.tasks.EditCurrent([](Task& task) { task.externalFile = "/tmp/kept"; });
-             RefreshTaskList(f.ctx, kRefreshCurrentRow);
+             RefreshTaskList(f.ctx, Refresh::CurrentRow);
          }},
         {"ToggleTask", item::ToggleCompleted, [](CommandFixture&) { return std::vector<ps::Step>{}; },
          [](CommandFixture& f) { f.SelectMiddleRow(); }},
@@ -154,7 +154,7 @@ void BM_RefreshTaskListRebuild(benchmark::State& state)
 {
     CommandFixture fixture(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
-        RefreshTaskList(fixture.ctx, kRefreshAllRows);
+        RefreshTaskList(fixture.ctx, Refresh::AllRows);
 }
 BENCHMARK(BM_RefreshTaskListRebuild)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

@@ -194,7 +194,7 @@ TEST_F(LoadedList, RefreshModeOneRewritesOnlyTheCurrentRow)
                          task.completed = 1;
                          task.externalFile = "/tmp/x.png";
                      });
-                     RefreshTaskList(ctx, kRefreshCurrentRow);
+                     RefreshTaskList(ctx, Refresh::CurrentRow);
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 4), "Yes");
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 5), "/tmp/x.png");
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 2, 0), "Call plumber");
