@@ -25,7 +25,7 @@ void CloseVideoPlayer(AppContext& ctx)
 {
     ctx.viewers.movie.reset();
     platform::CloseWindow(ctx.gui, kVideoPlayerWindow);
-    ctx.videoPlayerOpen = 0;
+    ctx.videoPlayerOpen = false;
 }
 
 platform::Rect PositionBarRect(int clientWidth)
@@ -57,15 +57,15 @@ void SwitchAspect(AppContext& ctx)
     auto& gui = ctx.gui;
     ViewerState& viewers = ctx.viewers;
     VideoGeometry target;
-    if (viewers.videoNormalSize == 1) {
+    if (viewers.videoNormalSize) {
         target = WideVideoGeometry(viewers.viewerMax);
         viewers.savedVideoOuter = platform::OuterPosition(gui, kVideoPlayerWindow);
         viewers.savedVideoInner = platform::InnerSize(gui, kVideoPlayerWindow);
-        viewers.videoNormalSize = 0;
+        viewers.videoNormalSize = false;
         platform::SetControlText(gui, kVideoPlayerWindow, kVideoAspectButton, "Normal");
     } else {
         target = VideoGeometry{viewers.savedVideoOuter, viewers.savedVideoInner};
-        viewers.videoNormalSize = 1;
+        viewers.videoNormalSize = true;
         platform::SetControlText(gui, kVideoPlayerWindow, kVideoAspectButton, "16/9");
     }
     platform::MoveWindow(gui, kVideoPlayerWindow, target.outer);
@@ -146,7 +146,7 @@ void ShowVideoPlayer(AppContext& ctx, const std::string& path)
         ctx.requesters.MessageBox("File Error", "Could not open video file", platform::MessageButtons::Ok);
         return;
     }
-    if (ctx.videoPlayerOpen == 1)
+    if (ctx.videoPlayerOpen)
         CloseVideoPlayer(ctx);
     auto& gui = ctx.gui;
     const int width = platform::MovieWidth(*movie);
@@ -165,8 +165,8 @@ void ShowVideoPlayer(AppContext& ctx, const std::string& path)
     platform::PlaceMovie(*ctx.viewers.movie, 0, kVideoStripHeight, width, height);
     platform::PlayMovieInWindow(gui, *ctx.viewers.movie, kVideoPlayerWindow);
     platform::RepaintWindow(gui, kVideoPlayerWindow);
-    ctx.viewers.videoNormalSize = 1;
-    ctx.videoPlayerOpen = 1;
+    ctx.viewers.videoNormalSize = true;
+    ctx.videoPlayerOpen = true;
 }
 
 void HandleVideoPlayerEvent(AppContext& ctx, const platform::Event& event)

@@ -75,7 +75,7 @@ TEST_F(AudioPlayer, OtherWindowsDoNotReactWhileItIsOpen)
                     EXPECT_FALSE(ctx.quit);
                     EXPECT_EQ(platform::InnerSize(*gui, kImageViewerWindow), (platform::Size{10, 10}))
                         << "the viewer is not refitted while the player is open";
-                    EXPECT_EQ(ctx.imageViewerOpen, 1);
+                    EXPECT_TRUE(ctx.imageViewerOpen);
                 }),
                 ps::PressCloseBox(kAudioPlayerWindow), ps::Check([&] {
                     EXPECT_FALSE(platform::IsWindowOpen(*gui, kAudioPlayerWindow));
@@ -145,7 +145,7 @@ TEST_F(AudioPlayer, FailuresAreReportedAndOpenNoWindow)
                         ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kAudioPlayerWindow));
                             // Without sound output the file is not even read.
-                            ctx.soundAvailable = 0;
+                            ctx.soundAvailable = false;
                         })},
                        ViewFileOfRow(1),
                        {ps::AnswerMessage(MessageAnswer::Ok, "Error", "Sound not supported on this computer"),

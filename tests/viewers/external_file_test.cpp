@@ -102,13 +102,13 @@ TEST_F(ExternalFileDispatch, ViewersThatAreOnOpenTheirFilesAndTheRestGoesToTheSh
                        {ps::Check([&] {
                            EXPECT_EQ(platform::WindowTitle(*gui, kImageViewerWindow),
                                      "Velorin Ruru Viewer - Holiday.PNG");
-                           EXPECT_EQ(ctx.imageViewerOpen, 1);
+                           EXPECT_TRUE(ctx.imageViewerOpen);
                        })},
                        ViewFileOfRow(1),
                        {ps::Check([&] {
                            EXPECT_EQ(platform::WindowTitle(*gui, kVideoPlayerWindow),
                                      "Velorin Ruru Viewer - clip_mjpeg.avi");
-                           EXPECT_EQ(ctx.videoPlayerOpen, 1);
+                           EXPECT_TRUE(ctx.videoPlayerOpen);
                        })},
                        ViewFileOfRow(2),
                        {ps::Check([&] {

@@ -238,11 +238,11 @@ TEST_F(VideoPlayer, NextVideoReplacesTheWindowInItsNormalGeometry)
                             EXPECT_EQ(platform::InnerSize(*gui, kVideoPlayerWindow), (Size{64, 73}));
                             EXPECT_EQ(platform::ControlText(*gui, kVideoPlayerWindow, kVideoAspectButton),
                                       "16/9");
-                            EXPECT_EQ(ctx.viewers.videoNormalSize, 1);
+                            EXPECT_TRUE(ctx.viewers.videoNormalSize);
                         }),
                         ps::PressCloseBox(kVideoPlayerWindow), ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kVideoPlayerWindow));
-                            EXPECT_EQ(ctx.videoPlayerOpen, 0);
+                            EXPECT_FALSE(ctx.videoPlayerOpen);
                             EXPECT_EQ(ctx.viewers.movie, nullptr) << "the movie is released with its window";
                         }),
                         ExitClean()}}));
@@ -258,7 +258,7 @@ TEST_F(VideoPlayer, FileThatCannotBePlayedIsReportedAndLeavesThePlayerAsItWas)
             {ViewFileOfRow(0),
              {ps::AnswerMessage(MessageAnswer::Ok, "File Error", "Could not open video file"), ps::Check([&] {
                   EXPECT_FALSE(platform::IsWindowOpen(*gui, kVideoPlayerWindow));
-                  EXPECT_EQ(ctx.videoPlayerOpen, 0);
+                  EXPECT_FALSE(ctx.videoPlayerOpen);
               })},
              ViewFileOfRow(1),
              {ps::Check([&] { playing = ctx.viewers.movie.get(); })},
