@@ -67,7 +67,7 @@ void HandleImageViewerEvent(AppContext& ctx, const platform::Event& event)
         return;
     platform::Size& layout = ctx.viewers.imageLayout;
     const platform::Size inner = platform::InnerSize(gui, kImageViewerWindow);
-    if (inner.width != layout.width || inner.height != layout.height) {
+    if (inner != layout) {
         layout = platform::HoldMinimumInnerSize(gui, kImageViewerWindow, inner,
                                                 {kImageMinimumSide, kImageMinimumSide});
         const platform::Size fitted = platform::InnerSize(gui, kImageViewerWindow);

@@ -110,9 +110,10 @@ void FitVideoArea(AppContext& ctx, platform::Movie& movie)
     auto& gui = ctx.gui;
     const platform::Size inner = platform::InnerSize(gui, kVideoPlayerWindow);
     platform::Size& layout = ctx.viewers.videoLayout;
-    if (inner.width == layout.width && inner.height - kVideoStripHeight == layout.height)
+    const platform::Size area{inner.width, inner.height - kVideoStripHeight};
+    if (area == layout)
         return;
-    layout = {inner.width, inner.height - kVideoStripHeight};
+    layout = area;
     platform::PlaceMovie(movie, 0, kVideoStripHeight, std::max(0, layout.width), std::max(0, layout.height));
     platform::ResizeControl(gui, kVideoPlayerWindow, kVideoPositionBar, PositionBarRect(inner.width));
     platform::RepaintWindow(gui, kVideoPlayerWindow);

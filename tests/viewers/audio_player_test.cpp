@@ -1,9 +1,9 @@
 // Window 9: modal, so nothing else reacts while it is open; "Play" always from the first
 // sample and "Stop" back to the start, checked on what reached SDL's disk driver; the close
 // box stops and releases the sound.
+#include "tests/harness/geometry_printers.h"
 #include "tests/media/fixture_writers.h"
 #include "tests/media/sound_output.h"
-#include "tests/viewers/geometry_printers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/audio_player.h"
 #include "viewers/viewer_frame.h"

@@ -2,7 +2,7 @@
 // at every event, replacement by the next picture, a picture that fails to load, the option
 // that keeps it on top.
 #include "platform/gui_state.h"
-#include "tests/viewers/geometry_printers.h"
+#include "tests/harness/geometry_printers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/image_viewer.h"
 #include "viewers/viewer_frame.h"

@@ -3,7 +3,7 @@
 // refit on resize, unplayable files and the replacement by the next video.
 #include "platform/gui_state.h"
 #include "platform/media/movie_view.h"
-#include "tests/viewers/geometry_printers.h"
+#include "tests/harness/geometry_printers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/video_player.h"
 #include "viewers/viewer_frame.h"
