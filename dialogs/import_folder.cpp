@@ -6,6 +6,7 @@
 
 #include "dialogs/add_category.h"
 #include "modal/dialog_window.h"
+#include "storage/file_names.h"
 #include "storage/folder_import.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
@@ -60,13 +61,6 @@ std::string BrowserStartFolder(std::string folder)
 {
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return folder;
-}
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder.push_back('/');
     return folder;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/gui_widgets.h"
 #include "platform/qt_text.h"
 #include "platform/requesters.h"
+#include "storage/file_names.h"
 
 #include <QDialog>
 #include <QDir>
@@ -87,10 +88,7 @@ public:
             QFileDialog::getExistingDirectory(Front(), ToQString(prompt), ToQString(startFolder));
         if (chosen.isEmpty())
             return {};
-        std::string folder = ToBytes(QDir::fromNativeSeparators(chosen));
-        if (folder.back() != '/')
-            folder += '/';
-        return folder;
+        return WithTrailingSlash(ToBytes(QDir::fromNativeSeparators(chosen)));
     }
 
     std::string TextRequester(std::string_view title, std::string_view prompt,

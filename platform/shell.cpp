@@ -2,6 +2,8 @@
 // free of Qt so tests check the exact argument and working folder with a recording launcher.
 #include "platform/shell.h"
 
+#include "storage/file_names.h"
+
 #include <cctype>
 
 namespace ruru::platform {
@@ -33,12 +35,8 @@ void OpenWithShell(ShellLauncher& launcher, const std::string& programFolder, co
         return;
     }
     std::string path = pathOrUrl;
-    if (path.front() != '/') {
-        std::string folder = programFolder;
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        path = folder + path;
-    }
+    if (path.front() != '/')
+        path = WithTrailingSlash(programFolder) + path;
     // The opener must never read the path as an option.
     if (path.front() != '/')
         path = "./" + path;

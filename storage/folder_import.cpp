@@ -7,6 +7,7 @@
 // folder has a category of its own (its path), so no two of them share text and category.
 #include "storage/folder_import.h"
 
+#include "storage/file_names.h"
 #include "storage/large_pages.h"
 #include "storage/task_key_index.h"
 
@@ -210,8 +211,7 @@ std::string RelativeFolderName(std::string_view root, std::string_view folder)
 FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
                                 const FolderImportHooks& hooks)
 {
-    if (!root.empty() && root.back() != '/')
-        root.push_back('/');
+    root = WithTrailingSlash(std::move(root));
     Importer importer(doc, root, choices, hooks);
     if (choices.includeSubfolders)
         importer.AddCategoryOnce(kImportRootCategory);
