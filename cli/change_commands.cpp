@@ -3,6 +3,7 @@
 #include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "model/document_edits.h"
+#include "model/text_rules.h"
 #include "storage/file_names.h"
 #include "storage/folder_import.h"
 
@@ -34,8 +35,7 @@ bool ReadChoices(const CliContext& context, std::string_view command, const Argu
     choices.priority = args.Value("priority");
     choices.notes = args.Value("note");
     choices.newCategory = args.Has("new-category");
-    if (const auto priority = choices.priority;
-        priority && (priority->size() != 1 || (*priority)[0] < '1' || (*priority)[0] > '5')) {
+    if (const auto priority = choices.priority; priority && PriorityRank(*priority) < 0) {
         UsageError(command, "the priority is 1, 2, 3, 4 or 5, not \"" + *priority + "\"");
         return false;
     }
@@ -112,8 +112,9 @@ int AddCommand(const CliContext& context, const Arguments& args)
     if (!ReadChoices(context, "add", args, choices))
         return kExitUsage;
     choices.text = args.operands[1];
-    // The Add Task dialog's defaults: priority "1", no category, not completed.
-    Task task{.priority = "1", .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
+    // The Add Task dialog's defaults: the lowest priority, no category, not completed.
+    Task task{.priority = std::string(kPriorities.front()),
+              .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
     Apply(choices, task);
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
         if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
@@ -240,7 +241,8 @@ int ImportCommand(const CliContext& context, const Arguments& args)
     const FolderImportChoices importChoices{.includeSubfolders = recursive,
                                             .markCompleted = args.Has("done"),
                                             .category = choices.category.value_or(""),
-                                            .priority = choices.priority.value_or("1")};
+                                            .priority =
+                                                choices.priority.value_or(std::string(kPriorities.front()))};
     FolderWalkCounts walked;
     const int code = ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
         if (const int refused = EnsureCategory(doc, "import", choices); refused != kExitOk)

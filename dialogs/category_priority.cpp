@@ -4,6 +4,7 @@
 
 #include "modal/dialog_window.h"
 #include "model/document_edits.h"
+#include "model/text_rules.h"
 #include "view/task_list_view.h"
 
 #include <array>
@@ -71,7 +72,7 @@ void ShowCategoryPriorityDialog(AppContext& ctx)
         return;
     platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
     AddCategoryEntries(ctx, kWindow, kCategoryList);
-    for (const char* priority : {"1", "2", "3", "4", "5"})
+    for (const std::string_view priority : kPriorities)
         platform::AddEntry(gui, kWindow, kPriorityList, priority);
     platform::SelectEntry(gui, kWindow, kPriorityList, 0);
 

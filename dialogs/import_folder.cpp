@@ -6,6 +6,7 @@
 
 #include "dialogs/add_category.h"
 #include "modal/dialog_window.h"
+#include "model/text_rules.h"
 #include "storage/file_names.h"
 #include "storage/folder_import.h"
 #include "view/main_window.h"
@@ -84,7 +85,7 @@ void FillChoices(AppContext& ctx, const std::string& folder)
     platform::SetAccessibleName(gui, kWindow, kPreviewList, "Files");
     AddCategoryEntries(ctx, kWindow, kCategoryChoice);
     platform::SelectEntry(gui, kWindow, kCategoryChoice, RowCategoryEntry(ctx.doc));
-    platform::AddEntries(gui, kWindow, kPriorityChoice, {"1", "2", "3", "4", "5"});
+    platform::AddEntries(gui, kWindow, kPriorityChoice, {kPriorities.begin(), kPriorities.end()});
     platform::SelectEntry(gui, kWindow, kPriorityChoice, 0);
     platform::SetChecked(gui, kWindow, kIncludeSubfolders, true);
 }

@@ -73,13 +73,14 @@ void FillCategoryChoices(AppContext& ctx, const std::string* selected)
     platform::SelectEntry(ctx.gui, kWindow, kCategoryList, position);
 }
 
-// "1" to "5"; `priority` selects its own entry, any other text selects none.
+// The priorities; `priority` selects the entry of its number, any other text selects none.
 void FillPriorityChoices(AppContext& ctx, const std::string& priority)
 {
-    for (int value = 1; value <= 5; ++value)
-        platform::AddEntry(ctx.gui, kWindow, kPriorityList, std::to_string(value));
+    for (const std::string_view entry : kPriorities)
+        platform::AddEntry(ctx.gui, kWindow, kPriorityList, entry);
     const std::int32_t number = ParseNumber(priority);
-    platform::SelectEntry(ctx.gui, kWindow, kPriorityList, number >= 1 && number <= 5 ? number - 1 : -1);
+    const bool listed = number >= 1 && number <= static_cast<std::int32_t>(kPriorities.size());
+    platform::SelectEntry(ctx.gui, kWindow, kPriorityList, listed ? number - 1 : -1);
 }
 
 Task TaskFromControls(const AppContext& ctx, std::int32_t index)
@@ -190,7 +191,8 @@ void RunTaskDialog(AppContext& ctx, Mode mode, const Task& task, const std::stri
 void ShowAddTaskDialog(AppContext& ctx)
 {
     const std::string filter = platform::SelectedEntryText(ctx.gui, kMainWindow, kCategoryBox);
-    RunTaskDialog(ctx, Mode::Add, Task{.priority = "1"}, filter == kAllCategories ? nullptr : &filter);
+    RunTaskDialog(ctx, Mode::Add, Task{.priority = std::string(kPriorities.front())},
+                  filter == kAllCategories ? nullptr : &filter);
 }
 
 void ShowEditTaskDialog(AppContext& ctx)
