@@ -14,22 +14,17 @@ namespace ruru {
 
 namespace {
 
+using namespace category_priority;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 3;
-constexpr int kCategoryList = 100;
-constexpr int kPriorityList = 101;
-constexpr int kSetButton = 102;
-constexpr int kDoneButton = 103;
 
 constexpr std::array<ControlSpec, 5> kControls{{
     {kCategoryList, ControlType::ListBox, {10, 10, 480, 200}, {}},
     {kPriorityList, ControlType::ComboBox, {100, 220, 50, 100}, {}},
     {kSetButton, ControlType::Button, {160, 220, 100, 20}, "Set"},
     {kDoneButton, ControlType::Button, {400, 240, 90, 20}, "Done"},
-    {104, ControlType::RightLabel, {10, 223, 85, 20}, "Priority", kPriorityList},
+    {kPriorityLabel, ControlType::RightLabel, {10, 223, 85, 20}, "Priority", kPriorityList},
 }};
 
 struct PriorityDialog {

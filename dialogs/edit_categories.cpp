@@ -16,18 +16,10 @@ namespace ruru {
 
 namespace {
 
+using namespace edit_categories;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 3;
-constexpr int kCategoryList = 11;
-constexpr int kAddButton = 12;
-constexpr int kDeleteButton = 13;
-constexpr int kDoneButton = 14;
-constexpr int kRenameButton = 15;
-constexpr int kSortAscendingButton = 16;
-constexpr int kSortDescendingButton = 17;
 
 constexpr std::array<ControlSpec, 7> kControls{{
     {kCategoryList, ControlType::ListBox, {10, 10, 400, 200}, {}},

@@ -20,23 +20,10 @@ namespace ruru {
 
 namespace {
 
+using namespace import_folder;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = kImportFolderWindow;
-constexpr int kOk = 11;
-constexpr int kCancel = 12;
-constexpr int kBrowse = 13;
-constexpr int kFolderField = 14;
-constexpr int kPreviewList = 15;
-constexpr int kMarkCompleted = 16;
-constexpr int kCategoryChoice = 17;
-constexpr int kAddCategoryButton = 18;
-constexpr int kCategoryLabel = 19;
-constexpr int kPriorityChoice = 20;
-constexpr int kPriorityLabel = 21;
-constexpr int kIncludeSubfolders = 22;
 
 constexpr std::array kControls{
     ControlSpec{kOk, ControlType::Button, {200, 330, 90, 20}, "Ok"},

@@ -10,20 +10,16 @@ namespace ruru {
 
 namespace {
 
+using namespace project_options;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 4;
-constexpr int kOkButton = 11;
-constexpr int kCancelButton = 12;
-constexpr int kNameField = 13;
 
 constexpr std::array<ControlSpec, 4> kControls{{
     {kOkButton, ControlType::Button, {200, 70, 90, 20}, "Ok"},
     {kCancelButton, ControlType::Button, {300, 70, 90, 20}, "Cancel"},
     {kNameField, ControlType::TextField, {100, 10, 290, 20}, {}},
-    {20, ControlType::RightLabel, {0, 13, 95, 20}, "Project Name", kNameField},
+    {kNameLabel, ControlType::RightLabel, {0, 13, 95, 20}, "Project Name", kNameField},
 }};
 
 DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)

@@ -16,22 +16,10 @@ namespace ruru {
 
 namespace {
 
+using namespace task_dialog;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 2;
-constexpr int kTextField = 11;
-constexpr int kCategoryList = 12;
-constexpr int kAddCategoryButton = 13;
-constexpr int kPriorityList = 14;
-constexpr int kNoteField = 15;
-constexpr int kConfirmButton = 16; // "Add" or "Ok"
-constexpr int kCloseButton = 17;   // "Close" or "Cancel"
-constexpr int kCompletedBox = 18;
-constexpr int kFileField = 19;
-constexpr int kBrowseButton = 20;
-constexpr int kRunButton = 21;
 
 enum class Mode { Add, Edit };
 
@@ -51,11 +39,11 @@ std::array<ControlSpec, 16> TaskControls(Mode mode)
         {kFileField, ControlType::ReadOnlyField, {100, 90, 400, 20}, {}},
         {kBrowseButton, ControlType::Button, {510, 90, 50, 20}, "Browse..."},
         {kRunButton, ControlType::Button, {560, 90, 40, 20}, "Run"},
-        {22, ControlType::RightLabel, {0, 13, 95, 20}, "Task", kTextField},
-        {23, ControlType::RightLabel, {0, 33, 95, 20}, "Category", kCategoryList},
-        {24, ControlType::RightLabel, {0, 53, 95, 20}, "Priority", kPriorityList},
-        {25, ControlType::RightLabel, {0, 73, 95, 20}, "Note", kNoteField},
-        {26, ControlType::RightLabel, {0, 93, 95, 20}, "External File", kFileField},
+        {kTextLabel, ControlType::RightLabel, {0, 13, 95, 20}, "Task", kTextField},
+        {kCategoryLabel, ControlType::RightLabel, {0, 33, 95, 20}, "Category", kCategoryList},
+        {kPriorityLabel, ControlType::RightLabel, {0, 53, 95, 20}, "Priority", kPriorityList},
+        {kNoteLabel, ControlType::RightLabel, {0, 73, 95, 20}, "Note", kNoteField},
+        {kFileLabel, ControlType::RightLabel, {0, 93, 95, 20}, "External File", kFileField},
     }};
 }
 

@@ -1,6 +1,7 @@
 // Delete Task and Toggle Task Completed: the questions and their answers, the attached file
 // that only a Yes removes (and only that one path), and the refusal to act on any task but the
 // row's.
+#include "dialogs/task_dialog.h"
 #include "tests/dialogs/dialog_steps.h"
 
 #include <fstream>
@@ -149,9 +150,9 @@ TEST_F(AppTest, ToggleFlipsTheRowsTaskAndKeepsTheCursorThere)
                                 ps::SelectRow(kMainWindow, kTaskList, 2),
                                 ps::ClickToolButton(kMainWindow, item::ToggleCompleted),
                                 Menu(item::AddTask),
-                                ps::TypeText(2, 11, "After odd"),
-                                ps::ClickButton(2, 16),
-                                ps::ClickButton(2, 17)};
+                                ps::TypeText(task_dialog::kWindow, task_dialog::kTextField, "After odd"),
+                                ps::ClickButton(task_dialog::kWindow, task_dialog::kConfirmButton),
+                                ps::ClickButton(task_dialog::kWindow, task_dialog::kCloseButton)};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
     steps.push_back(ExitClean());

@@ -1,5 +1,6 @@
 // The list view under the category filter, the status line and its enable rules, the
 // commands the loop runs itself, and the look-up of the task behind a row.
+#include "dialogs/task_dialog.h"
 #include "model/text_rules.h"
 #include "tests/app/app_fixture.h"
 #include "view/task_list_view.h"
@@ -164,10 +165,11 @@ TEST_F(LoadedList, RightClickShowsThePopupForTheRowState)
         {ps::RightClickList(kMainWindow, kTaskList, -1), ps::ChoosePopupItem(item::EmptyPopupAddCategory),
          ps::AnswerText(""), ps::RightClickList(kMainWindow, kTaskList, 2),
          ps::ChoosePopupItem(item::PopupEditTask), ps::Check([&] {
-             EXPECT_EQ(platform::WindowTitle(*gui, 2), "Edit Task");
-             EXPECT_EQ(platform::ControlText(*gui, 2, 11), "Call plumber");
+             EXPECT_EQ(platform::WindowTitle(*gui, task_dialog::kWindow), "Edit Task");
+             EXPECT_EQ(platform::ControlText(*gui, task_dialog::kWindow, task_dialog::kTextField),
+                       "Call plumber");
          }),
-         ps::ClickButton(2, 17), ExitClean()});
+         ps::ClickButton(task_dialog::kWindow, task_dialog::kCloseButton), ExitClean()});
 }
 
 TEST_F(LoadedList, FindSelectedTaskFindsTheFirstEqualTaskOrReportsFailure)

@@ -16,19 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::MessageAnswer;
 
-// The window's controls.
-constexpr int kWindow = 6;
-constexpr int kOk = 11;
-constexpr int kCancel = 12;
-constexpr int kBrowse = 13;
-constexpr int kFolderField = 14;
-constexpr int kPreview = 15;
-constexpr int kMarkCompleted = 16;
-constexpr int kCategoryChoice = 17;
-constexpr int kAddCategory = 18;
-constexpr int kCategoryLabel = 19;
-constexpr int kPriorityChoice = 20;
-constexpr int kIncludeSubfolders = 22;
+using namespace import_folder;
 
 constexpr const char* kSavePrompt = "Save Changes?";
 
@@ -111,7 +99,7 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                      EXPECT_EQ(platform::InnerSize(*gui, kWindow).height, 360);
                      EXPECT_TRUE(platform::IsTopmost(*gui, kWindow));
                      EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), folder.Projects());
-                     EXPECT_TRUE(Entries(kPreview).empty());
+                     EXPECT_TRUE(Entries(kPreviewList).empty());
                      EXPECT_EQ(Entries(kCategoryChoice), (std::vector<std::string>{"Home", "Work", "Home"}));
                      EXPECT_EQ(platform::SelectedEntry(*gui, kWindow, kCategoryChoice), 2)
                          << "the last \"Home\"";
@@ -119,11 +107,11 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                      EXPECT_EQ(platform::SelectedEntryText(*gui, kWindow, kPriorityChoice), "1");
                      EXPECT_FALSE(platform::IsChecked(*gui, kWindow, kMarkCompleted));
                      EXPECT_TRUE(platform::IsChecked(*gui, kWindow, kIncludeSubfolders));
-                     for (const int control : {kCategoryChoice, kAddCategory, kCategoryLabel})
+                     for (const int control : {kCategoryChoice, kAddCategoryButton, kCategoryLabel})
                          EXPECT_FALSE(Enabled(control)) << control;
                  }),
                  ps::SetCheck(kWindow, kIncludeSubfolders, false), ps::Check([&] {
-                     for (const int control : {kCategoryChoice, kAddCategory, kCategoryLabel})
+                     for (const int control : {kCategoryChoice, kAddCategoryButton, kCategoryLabel})
                          EXPECT_TRUE(Enabled(control)) << control;
                  }),
                  ps::SetCheck(kWindow, kIncludeSubfolders, true),
@@ -163,17 +151,17 @@ TEST_F(ImportFolderTest, PreviewListsTheFilesOfTheTreeOrOfTheFolderAlone)
     steps.insert(steps.end(),
                  {ps::Check([&] {
                       EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), Root());
-                      EXPECT_EQ(Entries(kPreview), names(FilesInWalkOrder(tree.path, true)));
+                      EXPECT_EQ(Entries(kPreviewList), names(FilesInWalkOrder(tree.path, true)));
                   }),
                   // A cancelled browser keeps the folder and its preview.
                   ps::ClickButton(kWindow, kBrowse), ps::AnswerFolder(""), ps::Check([&] {
                       EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), Root());
-                      EXPECT_EQ(Entries(kPreview).size(), 4U);
+                      EXPECT_EQ(Entries(kPreviewList).size(), 4U);
                   }),
                   ps::SetCheck(kWindow, kIncludeSubfolders, false), ps::ClickButton(kWindow, kBrowse),
                   ps::AnswerFolder(tree.path.string()), ps::Check([&] {
                       EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), Root());
-                      EXPECT_EQ(Entries(kPreview), names(FilesInWalkOrder(tree.path, false)));
+                      EXPECT_EQ(Entries(kPreviewList), names(FilesInWalkOrder(tree.path, false)));
                   }),
                   ps::ClickButton(kWindow, kCancel), ps::Check([&] {
                       EXPECT_TRUE(ctx.doc.tasks.Empty());
@@ -263,7 +251,7 @@ TEST_F(ImportFolderTest, ANameWithALineBreakIsLeftOutAndNamed)
     test::MakeTree(tree.path, {"ok.txt", "two\nlines.txt"});
     std::vector<ps::Step> steps = ChooseTree();
     steps.insert(steps.end(),
-                 {ps::Check([&] { EXPECT_EQ(Entries(kPreview), std::vector<std::string>{"ok.txt"}); }),
+                 {ps::Check([&] { EXPECT_EQ(Entries(kPreviewList), std::vector<std::string>{"ok.txt"}); }),
                   ps::ClickButton(kWindow, kOk),
                   ps::AnswerMessage(MessageAnswer::Ok, "Import Folder",
                                     "1 file could not be imported:\n\ra name in its path holds a line break, "
@@ -300,12 +288,12 @@ TEST_F(ImportFolderTest, CancelAfterAddCategoryKeepsTheCategoryAndImportsNothing
     test::MakeTree(tree.path, {"a.txt"});
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, {});
     Run({file}, {Menu(item::ImportFolder), ps::SetCheck(kWindow, kIncludeSubfolders, false),
-                 ps::ClickButton(kWindow, kAddCategory), ps::AnswerText("Errands"), ps::Check([&] {
+                 ps::ClickButton(kWindow, kAddCategoryButton), ps::AnswerText("Errands"), ps::Check([&] {
                      EXPECT_EQ(Entries(kCategoryChoice), (std::vector<std::string>{"Home", "Errands"}));
                      EXPECT_EQ(platform::SelectedEntry(*gui, kWindow, kCategoryChoice), -1) << "not selected";
                      EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Home", "Errands"}));
                  }),
-                 ps::ClickButton(kWindow, kAddCategory), ps::AnswerText("Home"),
+                 ps::ClickButton(kWindow, kAddCategoryButton), ps::AnswerText("Home"),
                  ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories"),
                  ps::Check([&] { EXPECT_EQ(Entries(kCategoryChoice).size(), 2U); }),
                  ps::ClickButton(kWindow, kBrowse), ps::AnswerFolder(Root()),
