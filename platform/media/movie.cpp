@@ -283,6 +283,11 @@ int MovieFramesShown(const Movie& movie)
     return movie.framesShown;
 }
 
+bool MovieEndReached(const Movie& movie)
+{
+    return movie.endReached;
+}
+
 void PlayMovie(Movie& movie, QWidget* host)
 {
     if (movie.width == 0 || host == nullptr)
