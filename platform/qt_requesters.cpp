@@ -136,8 +136,11 @@ private:
         QFileDialog dialog(Front(), ToQString(title), ToQString(startFolder),
                            ToQString(ConvertFileFilter(filter)));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // A typed name need not exist, also for opening: Open then makes it an empty list.
+        dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        // The desktop's own open dialogs (GTK, the portal) refuse a name that does not exist.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, !save);
         for (;;) {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return {};
