@@ -103,7 +103,7 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setText(ToQString(prompt));
         layout->addWidget(label);
-        auto* field = new QLineEdit(ToQString(defaultText), &dialog);
+        auto* field = new OneLineField(ToQString(defaultText), &dialog);
         field->setMinimumWidth(300);
         layout->addWidget(field);
         auto* row = new QHBoxLayout;

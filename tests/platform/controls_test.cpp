@@ -4,10 +4,18 @@
 #include "platform/gui_state.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
+#include <functional>
 
 namespace ruru::platform::testing {
 namespace {
@@ -110,6 +118,66 @@ TEST_F(ControlsTest, TextsReadBackByteForByte)
     script.Add({TypeText(2, 5, "\xC3\xA9t\xC3\xA9"), PressCloseBox(2)});
     EventsUntilClose(2);
     EXPECT_EQ(ControlText(*gui, 2, 5), "\xC3\xA9t\xC3\xA9");
+}
+
+// The to-do file keeps a text on one line: however a line break comes into a one-line field,
+// each run of CR and LF becomes one space, and the caret stays where the person left it.
+TEST_F(ControlsTest, OneLineFieldsTurnLineBreaksIntoSpaces)
+{
+    OpenPlainWindow(2);
+    ASSERT_TRUE(CreateTextField(*gui, 2, 5, {0, 0, 300, 20}, "Buy\r\nmilk", false));
+    EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk") << "as created";
+    auto& field = static_cast<QLineEdit&>(Live(FindControl(*gui, 2, 5)->widget));
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(face, nullptr);
+    QAccessibleEditableTextInterface* editable = face->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+
+    const std::string broken = "Buy\r\nmilk\n\n and\rbread\n\r";
+    const QString text = QString::fromStdString(broken);
+    struct Way {
+        const char* name;
+        std::function<void()> put; // into the emptied field
+    };
+    const Way ways[] = {
+        {"paste",
+         [&] {
+             QApplication::clipboard()->setText(text);
+             field.paste();
+         }},
+        {"drop",
+         [&] {
+             QMimeData dragged;
+             dragged.setText(text);
+             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&field, &enter);
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&field, &drop);
+         }},
+        {"input method",
+         [&] {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(&field, &commit);
+         }},
+        {"accessible value", [&] { face->setText(QAccessible::Value, text); }},
+        {"accessible insert", [&] { editable->insertText(0, text); }},
+        {"program", [&] { SetControlText(*gui, 2, 5, broken); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        field.clear();
+        way.put();
+        EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk  and bread ");
+    }
+
+    field.setText(QStringLiteral("Buymilk"));
+    field.setCursorPosition(3);
+    QApplication::clipboard()->setText(QStringLiteral("\r\n"));
+    field.paste();
+    EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk");
+    EXPECT_EQ(field.cursorPosition(), 4);
 }
 
 // A caption wider than its box would be cut off: it is drawn smaller until it fits; one that

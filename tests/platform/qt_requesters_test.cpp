@@ -4,6 +4,7 @@
 #include "platform/requesters.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -125,6 +126,38 @@ TEST_F(QtRequestersTest, TextRequesterEnterConfirmsEscAndCloseCancel)
 
     WhenShown([](QWidget& dialog) { dialog.close(); });
     EXPECT_EQ(requesters->TextRequester("Add Category", "Name?", "x"), "");
+}
+
+// Each run of CR and LF becomes one space, whether it is pasted, set through the field's
+// interface (as a screen reader does) or comes with the default text.
+TEST_F(QtRequestersTest, TextRequesterAnswersOnOneLine)
+{
+    const QString broken = QStringLiteral("Garden\r\n\nshed\rtools\n");
+    struct Way {
+        const char* name;
+        std::function<void(QLineEdit&)> put;
+        std::string defaultText;
+    };
+    const Way ways[] = {
+        {"paste",
+         [&](QLineEdit& field) {
+             QApplication::clipboard()->setText(broken);
+             field.clear();
+             field.paste();
+         },
+         ""},
+        {"setText", [&](QLineEdit& field) { field.setText(broken); }, "x"},
+        {"default text", [](QLineEdit&) {}, "Garden\r\n\nshed\rtools\n"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        WhenShown([&](QWidget& dialog) {
+            way.put(*dialog.findChild<QLineEdit*>());
+            PressKey(dialog, Qt::Key_Return);
+        });
+        EXPECT_EQ(requesters->TextRequester("Rename Category", "New name?", way.defaultText),
+                  "Garden shed tools ");
+    }
 }
 
 // Open takes a typed name that does not exist yet, as long as its folder does; the start
