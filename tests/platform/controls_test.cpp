@@ -2,6 +2,7 @@
 // program's events, and what the program wrote must read back byte for byte.
 #include "gui_test_fixture.h"
 #include "platform/gui_state.h"
+#include "platform/gui_widgets.h"
 
 #include <QAbstractSlider>
 #include <QAccessible>
@@ -11,10 +12,12 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QWindow>
 #include <functional>
 
 namespace ruru::platform::testing {
@@ -178,6 +181,29 @@ TEST_F(ControlsTest, OneLineFieldsTurnLineBreaksIntoSpaces)
     field.paste();
     EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk");
     EXPECT_EQ(field.cursorPosition(), 4);
+}
+
+// Texts from a document, a file name or a person are never read as markup.
+TEST_F(ControlsTest, MarkupInTextsIsShownAsTyped)
+{
+    const std::string markup = "Delete <b>Buy milk</b> & [*] <i>eggs</i>?";
+    ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(markup)));
+    OpenPlainWindow(2);
+    SetWindowTitle(*gui, 2, "Velorin Ruru - " + markup);
+    CreateLabel(*gui, 2, 3, {0, 0, 300, 20}, markup, TextAlign::Left);
+    CreateLabel(*gui, 2, 4, {0, 20, 300, 20}, "", TextAlign::Left);
+    SetControlText(*gui, 2, 4, markup);
+    CreateHyperlink(*gui, 2, 5, {0, 40, 300, 20}, markup, Colour{0, 0, 255});
+    for (const int control : {3, 4, 5}) {
+        SCOPED_TRACE(control);
+        const auto& label = static_cast<const QLabel&>(Live(FindControl(*gui, 2, control)->widget));
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        EXPECT_EQ(label.text().toStdString(), markup);
+    }
+    const QWindow* shown = FindWindow(*gui, 2)->widget->windowHandle();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title().toStdString(), "Velorin Ruru - " + markup);
+    EXPECT_EQ(WindowTitle(*gui, 2), "Velorin Ruru - " + markup);
 }
 
 // A caption wider than its box would be cut off: it is drawn smaller until it fits; one that

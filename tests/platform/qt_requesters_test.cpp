@@ -8,10 +8,12 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +201,23 @@ TEST_F(QtRequestersTest, OpenRequesterTakesANewNameInAnExistingFolder)
         TypeFileName(dialog, QStringLiteral("nowhere/new.vlr"));
     });
     EXPECT_EQ(requesters->OpenFileRequester("Open File", start, "Ruru Files (*.vlr)|*.vlr"), "");
+}
+
+// A person's text is shown as typed: no markup, and a "[*]" stays in the title.
+TEST_F(QtRequestersTest, MessageBoxShowsMarkupAsTyped)
+{
+    const QString text = QStringLiteral("Delete <b>Buy milk</b> & <i>eggs</i>?");
+    ASSERT_TRUE(Qt::mightBeRichText(text)) << "Qt would take it for markup if left to guess";
+    WhenShownAs<QMessageBox>([&](QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        EXPECT_EQ(label->text(), text);
+        ASSERT_NE(box.windowHandle(), nullptr);
+        EXPECT_EQ(box.windowHandle()->title(), QStringLiteral("Delete [*] <b>"));
+        PressKey(box, Qt::Key_Escape);
+    });
+    requesters->MessageBox("Delete [*] <b>", text.toStdString(), MessageButtons::YesNo);
 }
 
 TEST_F(QtRequestersTest, ClosingAMessageBoxAnswersNoOrCancel)
