@@ -235,7 +235,7 @@ bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_v
     WindowRecord* record = FindWindow(gui, window);
     if (record == nullptr)
         return false;
-    auto* field = new QLineEdit(ToQString(text), ControlParent(*record));
+    auto* field = new OneLineField(ToQString(text), ControlParent(*record));
     field->setReadOnly(readOnly);
     field->setMaxLength(kTextFieldMaxLength);
     field->setCursorPosition(0);

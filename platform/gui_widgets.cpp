@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
+#include <algorithm>
 
 namespace ruru::platform {
 
@@ -185,6 +187,53 @@ void ComboBoxWidget::hidePopup()
         open = false;
         PushControlEvent(gui, window, control, kComboClosed);
     }
+}
+
+namespace {
+
+bool IsLineBreak(QChar character)
+{
+    return character == QLatin1Char('\r') || character == QLatin1Char('\n');
+}
+
+// Always accepts, after the fold; the caret keeps its place in the folded text.
+class LineBreakFolder final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(), IsLineBreak))
+            return Acceptable;
+        QString folded;
+        folded.reserve(input.size());
+        int caret = -1;
+        for (qsizetype i = 0; i < input.size();) {
+            if (i == position)
+                caret = static_cast<int>(folded.size());
+            if (!IsLineBreak(input[i])) {
+                folded += input[i++];
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < input.size() && IsLineBreak(input[i]))
+                ++i;
+            folded += QLatin1Char(' ');
+            if (position > start && position <= i)
+                caret = static_cast<int>(folded.size());
+        }
+        input = folded;
+        position = caret < 0 ? static_cast<int>(folded.size()) : caret;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+OneLineField::OneLineField(const QString& text, QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new LineBreakFolder(this));
+    setText(text);
 }
 
 HyperlinkLabel::HyperlinkLabel(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)

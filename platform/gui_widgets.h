@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QTableView>
@@ -84,6 +85,14 @@ private:
     int window;
     int control;
     bool open = false;
+};
+
+// Every one-line field of the program. The to-do file keeps each text on one line, so each run
+// of CR and LF becomes one space however it comes in: typed, pasted, dropped, set by the
+// program or through the accessibility interface (all of them pass Qt's validator).
+class OneLineField : public QLineEdit {
+public:
+    OneLineField(const QString& text, QWidget* parent);
 };
 
 // The layouts were drawn for a smaller system font: a text wider than the room it has is shown

@@ -72,7 +72,7 @@ bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, Window
     record.frame = frame;
     record.title = std::string(title);
     record.widget->setWindowFlags(FlagsFor(frame, false));
-    record.widget->setWindowTitle(ToQString(title));
+    record.widget->setWindowTitle(ToWindowTitle(title));
     ApplySize(record, inner);
     record.widget->move(position);
 
@@ -104,7 +104,7 @@ void SetWindowTitle(Gui& gui, int window, std::string_view title)
 {
     if (WindowRecord* record = FindWindow(gui, window)) {
         record->title = std::string(title);
-        record->widget->setWindowTitle(ToQString(title));
+        record->widget->setWindowTitle(ToWindowTitle(title));
     }
 }
 

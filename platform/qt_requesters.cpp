@@ -36,8 +36,9 @@ public:
 
     MessageAnswer MessageBox(std::string_view title, std::string_view text, MessageButtons buttons) override
     {
-        QMessageBox box(QMessageBox::NoIcon, ToQString(title), MessageText(text), QMessageBox::NoButton,
+        QMessageBox box(QMessageBox::NoIcon, ToWindowTitle(title), MessageText(text), QMessageBox::NoButton,
                         Front());
+        box.setTextFormat(Qt::PlainText); // a task text such as "<b>x</b>" is shown as typed
         QAbstractButton* closing = nullptr;
         switch (buttons) {
         case MessageButtons::Ok:
@@ -85,7 +86,7 @@ public:
     std::string FolderRequester(std::string_view prompt, std::string_view startFolder) override
     {
         const QString chosen =
-            QFileDialog::getExistingDirectory(Front(), ToQString(prompt), ToQString(startFolder));
+            QFileDialog::getExistingDirectory(Front(), ToWindowTitle(prompt), ToQString(startFolder));
         if (chosen.isEmpty())
             return {};
         return WithTrailingSlash(ToBytes(QDir::fromNativeSeparators(chosen)));
@@ -95,13 +96,13 @@ public:
                               std::string_view defaultText) override
     {
         QDialog dialog(Front());
-        dialog.setWindowTitle(ToQString(title));
+        dialog.setWindowTitle(ToWindowTitle(title));
         auto* layout = new QVBoxLayout(&dialog);
         auto* label = new QLabel(&dialog);
         label->setTextFormat(Qt::PlainText);
         label->setText(ToQString(prompt));
         layout->addWidget(label);
-        auto* field = new QLineEdit(ToQString(defaultText), &dialog);
+        auto* field = new OneLineField(ToQString(defaultText), &dialog);
         field->setMinimumWidth(300);
         layout->addWidget(field);
         auto* row = new QHBoxLayout;
@@ -131,11 +132,14 @@ private:
     std::string FileRequester(std::string_view title, std::string_view startFolder, std::string_view filter,
                               bool save)
     {
-        QFileDialog dialog(Front(), ToQString(title), ToQString(startFolder),
+        QFileDialog dialog(Front(), ToWindowTitle(title), ToQString(startFolder),
                            ToQString(ConvertFileFilter(filter)));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // A typed name need not exist, also for opening: Open then makes it an empty list.
+        dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        // The desktop's own open dialogs (GTK, the portal) refuse a name that does not exist.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, !save);
         for (;;) {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return {};
@@ -143,7 +147,7 @@ private:
             // The folder of a typed name must exist; ask again rather than return a dead path.
             if (QFileInfo(chosen).absoluteDir().exists())
                 return ToBytes(QDir::fromNativeSeparators(chosen));
-            QMessageBox::warning(&dialog, ToQString(title),
+            QMessageBox::warning(&dialog, ToWindowTitle(title),
                                  QStringLiteral("The folder of this file does not exist."));
         }
     }

@@ -80,5 +80,14 @@ TEST_F(AppTest, ProjectOptionsNameIsSaved)
     EXPECT_EQ(ReadFile(file), TodoFileBytes("Yard work", {"Home"}, FiveTasks()));
 }
 
+TEST_F(AppTest, ProjectNameWithALineBreakIsSavedOnOneLine)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "Garden", {"Home"}, FiveTasks());
+    Run({file},
+        {Menu(item::ProjectOptions), ps::TypeText(kDialog, 13, "Yard\r\nwork"), ps::ClickButton(kDialog, 11),
+         ps::Check([&] { EXPECT_EQ(Title(), "Velorin Ruru - Yard work"); }), Menu(item::Save), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("Yard work", {"Home"}, FiveTasks()));
+}
+
 } // namespace
 } // namespace ruru::testing

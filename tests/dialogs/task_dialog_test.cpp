@@ -176,6 +176,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, AddTaskNumbering,
                                                          2}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// A pasted text with line breaks lands on one line, so the list still saves.
+TEST_F(AppTest, LineBreaksPastedIntoTaskFieldsBecomeSpacesAndTheListSaves)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    const std::string saved = folder.Projects() + "out.vlr";
+    std::vector<ps::Step> steps{Menu(item::AddTask), ps::TypeText(kDialog, 11, "Buy\r\nmilk\r\n"),
+                                ps::TypeText(kDialog, 15, "two\n\nbottles\rtoday"), Click(16), Click(17)};
+    for (ps::Step& step : SaveAsSteps(saved))
+        steps.push_back(std::move(step));
+    steps.push_back(ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0) << "saved"; }));
+    steps.push_back(ExitClean());
+    Run({file}, std::move(steps));
+
+    std::vector<Task> expected = FiveTasks();
+    expected.push_back(Task{.text = "Buy milk ", .notes = "two bottles today", .priority = "1", .index = 6});
+    EXPECT_EQ(ReadFile(saved), TodoFileBytes("A", {"Home", "Work"}, expected));
+}
+
 TEST_F(AppTest, AddTaskBrowseSetsTheFileAndRunOpensIt)
 {
     const std::string path = folder.Path() + "notes dir/plan.txt";

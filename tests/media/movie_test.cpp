@@ -112,6 +112,21 @@ TEST_F(MovieTest, LoadReportsSizeLengthAndRate)
     }
 }
 
+// A name from an old disk, in Latin-1 (not UTF-8), with characters a URL must escape.
+TEST_F(MovieTest, LoadsAFileWhoseNameIsNotUtf8)
+{
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ruru_clip \xE9t\xE9 #1%.avi").string();
+    std::filesystem::copy_file(kAvi, path, std::filesystem::copy_options::overwrite_existing);
+    const MoviePtr movie = platform::LoadMovie(path);
+    EXPECT_EQ(platform::MovieError(*movie), "");
+    EXPECT_EQ(platform::MovieWidth(*movie), 64);
+    EXPECT_EQ(platform::MovieLength(*movie), 30);
+    platform::PlayMovie(*movie, host.get());
+    EXPECT_TRUE(Pump([&] { return platform::MovieFramesShown(*movie) >= 3; }, 3000));
+    std::filesystem::remove(path);
+}
+
 TEST_F(MovieTest, UnplayableFilesGiveAnEmptyMovie)
 {
     const std::string text = (std::filesystem::temp_directory_path() / "ruru_not_a_movie.avi").string();
