@@ -1,5 +1,6 @@
 // The standard requesters over Qt's own dialogs. These are the system's modal boxes (the
-// program's dialogs are not): each blocks in its own loop and answers in the program's terms.
+// program's dialogs run the program's loop instead): each blocks in its own loop and answers
+// in the program's terms.
 #include "platform/file_filter.h"
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
