@@ -22,6 +22,27 @@ namespace ruru::platform {
 
 namespace {
 
+// A dialog that shows itself hands its field the focus as if by Tab, which selects the whole
+// text; the first focus here leaves the caret after the text instead, nothing selected, so a
+// name can be added to rather than typed anew.
+class CaretAtEndField final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (placed)
+            return;
+        placed = true;
+        end(false);
+    }
+
+private:
+    bool placed = false;
+};
+
 // The program writes line breaks as LF CR; Qt would show the CR as a glyph or a blank.
 QString MessageText(std::string_view text)
 {
@@ -104,7 +125,7 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setText(ToQString(prompt));
         layout->addWidget(label);
-        auto* field = new QLineEdit(ToQString(defaultText), &dialog);
+        auto* field = new CaretAtEndField(ToQString(defaultText), &dialog);
         field->setMinimumWidth(300);
         layout->addWidget(field);
         auto* row = new QHBoxLayout;
@@ -114,7 +135,6 @@ public:
         row->addWidget(ok);
         layout->addLayout(row);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        field->selectAll();
         field->setFocus();
         if (dialog.exec() != QDialog::Accepted)
             return {};
