@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace ruru {
 
@@ -66,9 +67,10 @@ void SortTasksDescending(AppContext& ctx)
 // keep agreeing without a rebuild.
 void SortCategoriesInView(AppContext& ctx, int direction)
 {
+    const std::string shown = ctx.doc.filterText; // the refill selects "All" and takes it
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
-    SelectCategoryEntry(ctx, ctx.doc.filterText);
+    SelectCategoryEntry(ctx, shown);
 }
 
 void SortCategoriesAscending(AppContext& ctx)

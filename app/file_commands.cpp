@@ -100,7 +100,6 @@ void NewDocument(AppContext& ctx)
         return;
     ClearDocumentView(ctx);
     auto& doc = ctx.doc;
-    doc.filterText = kAllCategories;
     doc.path = kUnnamed;
     doc.folder.clear();
     doc.modified = 0;

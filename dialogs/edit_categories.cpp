@@ -122,8 +122,7 @@ void ShowEditCategoriesDialog(AppContext& ctx)
     // The position is restored, not the name: a deleted filter gives way to its successor.
     FillCategoryBox(ctx);
     const int count = platform::EntryCount(gui, kMainWindow, kCategoryBox);
-    platform::SelectEntry(gui, kMainWindow, kCategoryBox,
-                          filterPosition >= 0 && filterPosition <= count - 1 ? filterPosition : 0);
+    SelectCategoryPosition(ctx, filterPosition >= 0 && filterPosition <= count - 1 ? filterPosition : 0);
     platform::CloseWindow(gui, kWindow);
     RefreshTaskList(ctx, Refresh::AllRows);
 }

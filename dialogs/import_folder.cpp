@@ -31,15 +31,13 @@ constexpr std::array kControls{
     ControlSpec{kBrowse, ControlType::Button, {10, 10, 100, 20}, "Browse..."},
     ControlSpec{kFolderField, ControlType::ReadOnlyField, {10, 40, 380, 20}, ""},
     ControlSpec{kPreviewList, ControlType::ListBox, {10, 60, 380, 200}, ""},
-    // The two check boxes are 40 pixels wider than 150, into free space, so that their captions
-    // fit in the desktop's font.
-    ControlSpec{kMarkCompleted, ControlType::CheckBox, {10, 260, 190, 20}, "Mark Entries Completed"},
+    ControlSpec{kMarkCompleted, ControlType::CheckBox, {10, 260, 150, 20}, "Mark Entries Completed"},
     ControlSpec{kCategoryChoice, ControlType::ComboBox, {90, 280, 200, 100}, ""},
     ControlSpec{kAddCategoryButton, ControlType::Button, {300, 280, 90, 20}, "Add Category..."},
     ControlSpec{kCategoryLabel, ControlType::RightLabel, {0, 283, 80, 20}, "Category", kCategoryChoice},
     ControlSpec{kPriorityChoice, ControlType::ComboBox, {90, 300, 100, 100}, ""},
     ControlSpec{kPriorityLabel, ControlType::RightLabel, {0, 303, 80, 20}, "Priority", kPriorityChoice},
-    ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 190, 20}, "Include Subdirectories"},
+    ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 150, 20}, "Include Subdirectories"},
 };
 
 constexpr dialogs::DialogSpec kDialog{kWindow, "Import Folder", {400, 360}};

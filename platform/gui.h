@@ -88,6 +88,7 @@ struct WindowFrame {
     bool sizable = false;
     bool minimizeBox = false;
     bool maximizeBox = false;
+    bool modal = false; // while it is open, no other window of the program takes input
 };
 enum class Placement { CentreOnScreen, CentreOverActive };
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QValidator>
 #include <algorithm>
 
@@ -257,12 +258,24 @@ void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
         PushControlEvent(gui, window, control, kControlActivated);
 }
 
-QFont FontFittingWidth(QFont font, const QString& text, qreal width)
+QFont FontFitting(QFont font, qreal room, const std::function<qreal(const QFont&)>& measure)
 {
     constexpr qreal kSmallestPoints = 6.0;
-    while (font.pointSizeF() > kSmallestPoints && QFontMetricsF(font).horizontalAdvance(text) > width)
+    while (font.pointSizeF() > kSmallestPoints && measure(font) > room)
         font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.5));
     return font;
+}
+
+QFont FontFittingWidth(QFont font, const QString& text, qreal width)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return FontFitting(std::move(font), width, [&lines](const QFont& candidate) {
+        const QFontMetricsF metrics(candidate);
+        qreal widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    });
 }
 
 void HyperlinkLabel::paintEvent(QPaintEvent*)

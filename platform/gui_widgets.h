@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 namespace ruru::platform {
@@ -95,8 +96,11 @@ public:
     OneLineField(const QString& text, QWidget* parent);
 };
 
-// The layouts were drawn for a smaller system font: a text wider than the room it has is shown
-// in a smaller size, down to a legible least, rather than cut off.
+// The layouts were drawn for a smaller system font: a caption wider than the room it has is
+// shown in a smaller size, down to a legible least, rather than cut off. `measure` gives the
+// width a font needs.
+QFont FontFitting(QFont font, qreal room, const std::function<qreal(const QFont&)>& measure);
+// The same for a text, by its widest line.
 QFont FontFittingWidth(QFont font, const QString& text, qreal width);
 
 class HyperlinkLabel : public QLabel {

@@ -72,6 +72,10 @@ bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, Window
     record.frame = frame;
     record.title = std::string(title);
     record.widget->setWindowFlags(FlagsFor(frame, false));
+    // The toolkit's own blocking, not just the dialog loop dropping events: a click under a
+    // modal window would still move a list's selection.
+    if (frame.modal)
+        record.widget->setWindowModality(Qt::ApplicationModal);
     record.widget->setWindowTitle(ToWindowTitle(title));
     ApplySize(record, inner);
     record.widget->move(position);

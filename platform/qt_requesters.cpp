@@ -1,5 +1,6 @@
 // The standard requesters over Qt's own dialogs. These are the system's modal boxes (the
-// program's dialogs are not): each blocks in its own loop and answers in the program's terms.
+// program's dialogs run the program's loop instead): each blocks in its own loop and answers
+// in the program's terms.
 #include "platform/file_filter.h"
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
@@ -21,6 +22,27 @@
 namespace ruru::platform {
 
 namespace {
+
+// A dialog that shows itself hands its field the focus as if by Tab, which selects the whole
+// text; the first focus here leaves the caret after the text instead, nothing selected, so a
+// name can be added to rather than typed anew.
+class CaretAtEndField final : public OneLineField {
+public:
+    using OneLineField::OneLineField;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (placed)
+            return;
+        placed = true;
+        end(false);
+    }
+
+private:
+    bool placed = false;
+};
 
 // The program writes line breaks as LF CR; Qt would show the CR as a glyph or a blank.
 QString MessageText(std::string_view text)
@@ -102,7 +124,7 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setText(ToQString(prompt));
         layout->addWidget(label);
-        auto* field = new OneLineField(ToQString(defaultText), &dialog);
+        auto* field = new CaretAtEndField(ToQString(defaultText), &dialog);
         field->setMinimumWidth(300);
         layout->addWidget(field);
         auto* row = new QHBoxLayout;
@@ -112,7 +134,6 @@ public:
         row->addWidget(ok);
         layout->addLayout(row);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        field->selectAll();
         field->setFocus();
         if (dialog.exec() != QDialog::Accepted)
             return {};

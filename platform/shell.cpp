@@ -34,9 +34,7 @@ void OpenWithShell(ShellLauncher& launcher, const std::string& programFolder, co
         launcher.StartDetached("xdg-open", {pathOrUrl}, std::string());
         return;
     }
-    std::string path = pathOrUrl;
-    if (path.front() != '/')
-        path = WithTrailingSlash(programFolder) + path;
+    std::string path = ResolvePath(programFolder, pathOrUrl);
     // The opener must never read the path as an option.
     if (path.front() != '/')
         path = "./" + path;

@@ -35,6 +35,10 @@ void FillCategoryBox(AppContext& ctx);
 // Appends every category name in list order to a drop-down or list box of any window; the
 // traversal leaves the category cursor on the last category.
 void AddCategoryEntries(AppContext& ctx, int window, int control);
+// Selects the category box's entry at this position and takes its text as the document's
+// filterText. Every selection the program makes in the box (the refills above included) goes
+// through here, so the filter always names the entry the box shows.
+void SelectCategoryPosition(AppContext& ctx, int position);
 // Selects the first entry of the category box with this text; "All" when there is none.
 void SelectCategoryEntry(AppContext& ctx, const std::string& text);
 

@@ -33,23 +33,21 @@ platform::Rect PositionBarRect(int clientWidth)
     return {kVideoBarLeft, kButtonTop, std::max(0, clientWidth - kVideoBarLeft), kButtonHeight};
 }
 
+// Creation order is the Tab order: the three play buttons, the position bar, then the aspect
+// switch, although the switch sits left of the bar.
 void CreateStrip(AppContext& ctx, int clientWidth, int length)
 {
-    struct ButtonSpec {
-        int number;
-        const char* caption;
-        int x;
-        int width;
-    };
-    constexpr ButtonSpec kButtons[] = {{kVideoPlayButton, ">", 0, 20},
-                                       {kVideoPauseButton, "||", 20, 20},
-                                       {kVideoStopButton, "#", 40, 20},
-                                       {kVideoAspectButton, "16/9", 60, 50}};
-    for (const ButtonSpec& button : kButtons)
-        platform::CreateButton(ctx.gui, kVideoPlayerWindow, button.number,
-                               {button.x, kButtonTop, button.width, kButtonHeight}, button.caption);
-    platform::CreateScrollBar(ctx.gui, kVideoPlayerWindow, kVideoPositionBar, PositionBarRect(clientWidth), 0,
+    auto& gui = ctx.gui;
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoPlayButton, {0, kButtonTop, 20, kButtonHeight},
+                           ">");
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoPauseButton, {20, kButtonTop, 20, kButtonHeight},
+                           "||");
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoStopButton, {40, kButtonTop, 20, kButtonHeight},
+                           "#");
+    platform::CreateScrollBar(gui, kVideoPlayerWindow, kVideoPositionBar, PositionBarRect(clientWidth), 0,
                               length / kFramesPerStep, 1);
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoAspectButton, {60, kButtonTop, 50, kButtonHeight},
+                           "16/9");
 }
 
 void SwitchAspect(AppContext& ctx)

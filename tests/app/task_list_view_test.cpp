@@ -205,5 +205,99 @@ TEST_F(LoadedList, RefreshModeOneRewritesOnlyTheCurrentRow)
                  ExitClean()});
 }
 
+// Whenever the category box is rebuilt, the filter follows the entry it then shows: choosing
+// another entry afterwards shows that entry's tasks, also when its text is the filter the box
+// showed before the rebuild.
+enum class Rebuild { SortInEditCategories, RenameInEditCategories, DeleteInEditCategories, Open };
+
+struct RebuiltBoxCase {
+    const char* name;
+    Rebuild rebuild; // what rebuilds the box after the person chose its entry 2
+    std::vector<std::string> categories;
+    std::string shownAfter; // the box's entry after the rebuild
+    int chosen;             // the entry the person then chooses
+    std::string chosenText;
+};
+
+void PrintTo(const RebuiltBoxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RebuiltCategoryBox : public AppTest, public ::testing::WithParamInterface<RebuiltBoxCase> {
+protected:
+    static constexpr int kEditCategories = 3;
+    static constexpr int kCategoryList = 11;
+
+    static std::vector<ps::Step> InEditCategories(std::vector<ps::Step> steps)
+    {
+        steps.insert(steps.begin(), Menu(item::EditCategories));
+        steps.push_back(ps::PressCloseBox(kEditCategories));
+        return steps;
+    }
+    static std::vector<ps::Step> RebuildSteps(Rebuild rebuild, const std::string& otherList)
+    {
+        switch (rebuild) {
+        case Rebuild::SortInEditCategories:
+            return InEditCategories({ps::ClickButton(kEditCategories, 16)});
+        case Rebuild::RenameInEditCategories:
+            return InEditCategories({ps::ChooseEntry(kEditCategories, kCategoryList, 0),
+                                     ps::ClickButton(kEditCategories, 15), ps::AnswerText("D")});
+        case Rebuild::DeleteInEditCategories:
+            return InEditCategories(
+                {ps::ChooseEntry(kEditCategories, kCategoryList, 0), ps::ClickButton(kEditCategories, 13)});
+        case Rebuild::Open:
+            return {Menu(item::Open), ps::AnswerOpenFile(otherList)};
+        }
+        return {};
+    }
+    // Exactly the tasks of the entry the box shows, in list order.
+    ps::Step ExpectRowsOfTheShownEntry(const std::string& entry)
+    {
+        return ps::Check([this, entry] {
+            EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), entry);
+            EXPECT_EQ(ctx.doc.filterText, entry);
+            std::vector<std::string> shown;
+            for (const Task& task : ctx.doc.tasks.Items()) {
+                if (entry == "All" || task.category == entry)
+                    shown.push_back(task.text);
+            }
+            EXPECT_EQ(RowTexts(), shown) << "under " << entry;
+        });
+    }
+};
+
+TEST_P(RebuiltCategoryBox, TheFilterFollowsTheShownEntry)
+{
+    const RebuiltBoxCase& c = GetParam();
+    const std::vector<Task> tasks = {MakeTask("a1", "A"), MakeTask("b1", "B"), MakeTask("c1", "C"),
+                                     MakeTask("a2", "A")};
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", c.categories, tasks);
+    const std::string other = WriteTodoFile(folder.Projects() + "b.vlr", "B", c.categories, tasks);
+    std::vector<ps::Step> steps{ps::ChooseEntry(kMainWindow, kCategoryBox, 2)};
+    for (ps::Step& step : RebuildSteps(c.rebuild, other))
+        steps.push_back(std::move(step));
+    steps.push_back(ExpectRowsOfTheShownEntry(c.shownAfter));
+    steps.push_back(ps::ChooseEntry(kMainWindow, kCategoryBox, c.chosen));
+    steps.push_back(ExpectRowsOfTheShownEntry(c.chosenText));
+    steps.push_back(Menu(item::Exit));
+    if (c.rebuild != Rebuild::Open) // the dialog's changes mark the document modified
+        steps.push_back(ps::AnswerMessage(MessageAnswer::No, "Save Changes?"));
+    Run({file}, std::move(steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuilds, RebuiltCategoryBox,
+    ::testing::Values(
+        // B, A with A shown; sorted, the remembered position shows B; then A is chosen again.
+        RebuiltBoxCase{"Sort", Rebuild::SortInEditCategories, {"B", "A"}, "B", 1, "A"},
+        // A, B with B shown; A renamed to D gives B, D: position 2 shows D; then B again.
+        RebuiltBoxCase{"Rename", Rebuild::RenameInEditCategories, {"A", "B"}, "D", 1, "B"},
+        // A, B, C with B shown; A deleted: position 2 shows C; then B again.
+        RebuiltBoxCase{"Delete", Rebuild::DeleteInEditCategories, {"A", "B", "C"}, "C", 1, "B"},
+        // B shown; another list opens on "All"; then B again.
+        RebuiltBoxCase{"Open", Rebuild::Open, {"A", "B"}, "All", 2, "B"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 } // namespace
 } // namespace ruru::testing

@@ -6,6 +6,7 @@
 #include "tests/storage/file_tree.h"
 #include "tests/storage/temp_folder.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -69,6 +70,29 @@ protected:
     }
     bool Enabled(int control) const { return platform::IsControlEnabled(*gui, kWindow, control); }
     bool Open() const { return platform::IsWindowOpen(*gui, kWindow); }
+    // Every control at its place; a drop-down's height includes its open list.
+    void ExpectLayout() const
+    {
+        using Place = std::array<int, 5>; // control, x, y, width, height
+        const Place places[] = {
+            {kOk, 200, 330, 90, 20},
+            {kCancel, 300, 330, 90, 20},
+            {kBrowse, 10, 10, 100, 20},
+            {kFolderField, 10, 40, 380, 20},
+            {kPreviewList, 10, 60, 380, 200},
+            {kMarkCompleted, 10, 260, 150, 20},
+            {kCategoryChoice, 90, 280, 200, 100},
+            {kAddCategoryButton, 300, 280, 90, 20},
+            {kCategoryLabel, 0, 283, 80, 20},
+            {kPriorityChoice, 90, 300, 100, 100},
+            {kPriorityLabel, 0, 303, 80, 20},
+            {kIncludeSubfolders, 200, 260, 150, 20},
+        };
+        for (const Place& place : places) {
+            const platform::Rect rect = platform::ControlRect(*gui, kWindow, place[0]);
+            EXPECT_EQ((Place{place[0], rect.x, rect.y, rect.width, rect.height}), place);
+        }
+    }
 
     // Opens the dialog and chooses the tree through "Browse...".
     std::vector<ps::Step> ChooseTree() const
@@ -97,6 +121,7 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                      EXPECT_EQ(platform::WindowTitle(*gui, kWindow), "Import Folder");
                      EXPECT_EQ(platform::InnerSize(*gui, kWindow).width, 400);
                      EXPECT_EQ(platform::InnerSize(*gui, kWindow).height, 360);
+                     ExpectLayout();
                      EXPECT_TRUE(platform::IsTopmost(*gui, kWindow));
                      EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), folder.Projects());
                      EXPECT_TRUE(Entries(kPreviewList).empty());

@@ -249,6 +249,26 @@ TEST_F(AppTest, TaskDialogDropsTheMainWindowsEvents)
                  ExitClean()});
 }
 
+// A click on the main list while Edit Task is open does not reach it: the row stays current,
+// so closing rewrites the edited task's own row and every row still shows its task.
+TEST_F(AppTest, EditTaskKeepsTheMainListFromTakingAClick)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 1), Menu(item::EditTask),
+                 ps::SelectRow(kMainWindow, kTaskList, 3),
+                 ps::Check([&] { EXPECT_EQ(platform::CurrentListRow(*gui, kMainWindow, kTaskList), 1); }),
+                 ps::TypeText(kDialog, 11, "Write summary"), Click(16), ps::Check([&] {
+                     EXPECT_EQ(platform::CurrentListRow(*gui, kMainWindow, kTaskList), 1);
+                     std::vector<std::string> texts;
+                     for (const Task& task : FiveTasks())
+                         texts.push_back(task.text);
+                     texts[1] = "Write summary";
+                     EXPECT_EQ(TaskTexts(ctx.doc), texts);
+                     EXPECT_EQ(RowTexts(), texts);
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+}
+
 // What the edit dialog preselects comes from the row: an unknown category or a priority
 // outside "1".."5" selects nothing, and "Ok" then stores empty texts.
 TEST_F(AppTest, EditTaskPreselectsFromTheRowAndStoresWhatIsSelected)

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWindow>
 #include <functional>
 
@@ -218,6 +222,28 @@ TEST_F(ControlsTest, CheckBoxCaptionsFitTheirBox)
     EXPECT_LE(squeezed.sizeHint().width(), squeezed.width()) << "the caption is cut off";
     EXPECT_EQ(plain.font(), plain.parentWidget()->font());
     EXPECT_LT(squeezed.font().pointSizeF(), plain.font().pointSizeF());
+}
+
+// The same for every caption: a button's inside its frame, a label's up to where a control made
+// after it begins (the link over its right part), a tab panel's titles along its width. A
+// caption changed to one that fits gets the window's font back.
+TEST_F(ControlsTest, EveryCaptionFitsTheRoomItShowsIn)
+{
+    OpenPlainWindow(1, {400, 200});
+    ASSERT_TRUE(CreateButton(*gui, 1, 20, {10, 10, 50, 20}, "Browse..."));
+    ASSERT_TRUE(CreateLabel(*gui, 1, 15, {110, 50, 50, 15}, "E-mail : ", TextAlign::Left));
+    ASSERT_TRUE(CreateHyperlink(*gui, 1, 16, {150, 50, 100, 15}, "someone@example.org", Colour{255, 0, 0}));
+    ASSERT_TRUE(CreateTabPanel(*gui, 1, 13, {0, 80, 170, 100}, {"General", "Internal Viewers"}));
+    const auto& button = Live(FindControl(*gui, 1, 20)->widget);
+    const auto& label = Live(FindControl(*gui, 1, 15)->widget);
+    const auto& tabs = static_cast<const QTabWidget&>(Live(FindControl(*gui, 1, 13)->widget));
+    const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    EXPECT_LE(QFontMetricsF(button.font()).horizontalAdvance(QStringLiteral("Browse...")), 50 - 2 * frame);
+    EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(QStringLiteral("E-mail :")), 150 - 110);
+    EXPECT_LE(tabs.tabBar()->sizeHint().width(), 170);
+
+    SetControlText(*gui, 1, 20, "Run");
+    EXPECT_EQ(button.font(), button.parentWidget()->font());
 }
 
 TEST_F(ControlsTest, ChooseOnlyBoxesStartAndStayUnselected)

@@ -220,6 +220,22 @@ TEST_F(QtRequestersTest, MessageBoxShowsMarkupAsTyped)
     requesters->MessageBox("Delete [*] <b>", text.toStdString(), MessageButtons::YesNo);
 }
 
+// Nothing of the default text is selected and the caret stands after it, so a key typed at
+// once adds to the name instead of replacing it.
+TEST_F(QtRequestersTest, TextRequesterTypesAfterTheDefaultText)
+{
+    WhenShown([](QWidget& dialog) {
+        auto* field = dialog.findChild<QLineEdit*>();
+        EXPECT_FALSE(field->hasSelectedText());
+        EXPECT_EQ(field->cursorPosition(), 4);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::NoModifier, QStringLiteral("s"));
+        QCoreApplication::sendEvent(dialog.focusWidget(), &press);
+        PressKey(dialog, Qt::Key_Return);
+    });
+    EXPECT_EQ(requesters->TextRequester("Rename Category", "Enter a new name for the category", "Work"),
+              "Works");
+}
+
 TEST_F(QtRequestersTest, ClosingAMessageBoxAnswersNoOrCancel)
 {
     WhenShown([](QWidget& box) { box.close(); });
