@@ -54,17 +54,17 @@ void SaveCommand(AppContext& ctx)
 
 void SortTasksAscending(AppContext& ctx)
 {
-    SortTasks(ctx.doc, kSortAscending);
+    SortTasks(ctx.doc, SortDirection::Ascending);
 }
 
 void SortTasksDescending(AppContext& ctx)
 {
-    SortTasks(ctx.doc, kSortDescending);
+    SortTasks(ctx.doc, SortDirection::Descending);
 }
 
 // The box is refilled in the new order with the shown filter selected again, so box and rows
 // keep agreeing without a rebuild.
-void SortCategoriesInView(AppContext& ctx, int direction)
+void SortCategoriesInView(AppContext& ctx, SortDirection direction)
 {
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
@@ -73,12 +73,12 @@ void SortCategoriesInView(AppContext& ctx, int direction)
 
 void SortCategoriesAscending(AppContext& ctx)
 {
-    SortCategoriesInView(ctx, kSortAscending);
+    SortCategoriesInView(ctx, SortDirection::Ascending);
 }
 
 void SortCategoriesDescending(AppContext& ctx)
 {
-    SortCategoriesInView(ctx, kSortDescending);
+    SortCategoriesInView(ctx, SortDirection::Descending);
 }
 
 void ShowProjectCompletion(AppContext& ctx)

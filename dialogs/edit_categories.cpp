@@ -63,7 +63,7 @@ void RenameSelected(AppContext& ctx)
     ctx.doc.modified = 1;
 }
 
-void SortFromDialog(AppContext& ctx, int direction)
+void SortFromDialog(AppContext& ctx, SortDirection direction)
 {
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
@@ -92,10 +92,10 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
         RenameSelected(ctx);
         break;
     case kSortAscendingButton:
-        SortFromDialog(ctx, kSortAscending);
+        SortFromDialog(ctx, SortDirection::Ascending);
         break;
     case kSortDescendingButton:
-        SortFromDialog(ctx, kSortDescending);
+        SortFromDialog(ctx, SortDirection::Descending);
         break;
     case kDoneButton:
         return DialogStep::End;

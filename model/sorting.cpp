@@ -2,56 +2,42 @@
 #include "model/sorting.h"
 
 #include "model/apply_order.h"
-#include "model/sort_range.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
 namespace ruru {
 namespace {
 
-std::optional<SortRule> RuleOf(int direction)
-{
-    if (direction == kSortAscending)
-        return SortRule::Ascending;
-    if (direction == kSortDescending)
-        return SortRule::Descending;
-    return std::nullopt;
-}
-
-void SortCategoryList(CursorList<Category>& list, SortRule rule)
+void SortCategoryList(CursorList<Category>& list, SortDirection direction)
 {
     if (list.Count() < 2)
         return;
     list.Last();
-    std::vector<std::uint32_t> order = SortRange(std::span<const Category>(list.items), rule);
+    std::vector<std::uint32_t> order = SortRange(std::span<const Category>(list.items), direction);
     if (order.size() == list.Count())
         ApplyOrder(list.items, order);
 }
 
 } // namespace
 
-void SortTasks(RuruDocument& doc, int direction)
+void SortTasks(RuruDocument& doc, SortDirection direction)
 {
     doc.modified = 1;
-    const std::optional<SortRule> rule = RuleOf(direction);
     TaskList& tasks = doc.tasks;
-    if (!rule || tasks.Count() < 2)
+    if (tasks.Count() < 2)
         return;
     tasks.Last();
-    std::vector<std::uint32_t> order = SortRange(std::span<const Task>(tasks.Items()), *rule);
+    std::vector<std::uint32_t> order = SortRange(std::span<const Task>(tasks.Items()), direction);
     if (order.size() == tasks.Count())
         tasks.Reorder(order);
 }
 
-void SortCategories(RuruDocument& doc, int direction)
+void SortCategories(RuruDocument& doc, SortDirection direction)
 {
     doc.modified = 1;
-    const std::optional<SortRule> rule = RuleOf(direction);
-    if (rule)
-        SortCategoryList(doc.categories, *rule);
+    SortCategoryList(doc.categories, direction);
     doc.categories.Traversed();
 }
 

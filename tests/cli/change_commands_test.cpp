@@ -207,7 +207,7 @@ const std::vector<ChangeCase>& ChangeCases()
         {"SortTasksDescending",
          "hand_edited.vlr",
          {"sort", "FILE", "tasks", "desc"},
-         [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::kSortDescending); },
+         [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::SortDirection::Descending); },
          ""},
     };
     return cases;
