@@ -14,7 +14,7 @@
 #include "dialogs/project_options.h"
 #include "dialogs/task_dialog.h"
 #include "model/completion.h"
-#include "model/sorting.h"
+#include "model/document_edits.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 #include "viewers/external_file.h"
@@ -29,22 +29,20 @@ namespace ruru {
 
 namespace {
 
-void SetAllCompleted(AppContext& ctx, std::int8_t completed)
+void SetAllCompleted(AppContext& ctx, bool completed)
 {
-    ctx.doc.tasks.EditEach([completed](Task& task) { task.completed = completed; });
-    ctx.doc.tasks.Traversed();
-    ctx.doc.modified = 1;
+    MarkAllTasks(ctx.doc, completed);
     RefreshTaskList(ctx, kRefreshAllRows);
 }
 
 void MarkAllCompleted(AppContext& ctx)
 {
-    SetAllCompleted(ctx, 1);
+    SetAllCompleted(ctx, true);
 }
 
 void MarkAllNotCompleted(AppContext& ctx)
 {
-    SetAllCompleted(ctx, 0);
+    SetAllCompleted(ctx, false);
 }
 
 void SaveCommand(AppContext& ctx)

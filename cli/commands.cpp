@@ -6,7 +6,7 @@
 #include "cli/row_output.h"
 #include "model/completion.h"
 #include "model/document.h"
-#include "model/sorting.h"
+#include "model/document_edits.h"
 #include "model/text_rules.h"
 
 #include <cstdio>

@@ -41,7 +41,6 @@ struct PriorityDialog {
         SetCategoryPriority(ctx.doc, chosen, priority);
         RefreshTaskList(ctx, kRefreshAllRows);
         platform::ActivateWindow(ctx.gui, kWindow);
-        ctx.doc.modified = 1;
     }
 
     DialogStep Handle(const platform::Event& event)

@@ -5,7 +5,6 @@
 #include "dialogs/add_category.h"
 #include "modal/dialog_window.h"
 #include "model/document_edits.h"
-#include "model/sorting.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 
@@ -60,7 +59,6 @@ void RenameSelected(AppContext& ctx)
         return;
     RenameCategory(ctx.doc, oldName, newName);
     RefillList(ctx);
-    ctx.doc.modified = 1;
 }
 
 void SortFromDialog(AppContext& ctx, SortDirection direction)
@@ -68,7 +66,6 @@ void SortFromDialog(AppContext& ctx, SortDirection direction)
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
     RefillList(ctx);
-    ctx.doc.modified = 1;
 }
 
 DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
@@ -79,14 +76,12 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
         return DialogStep::Continue;
     switch (event.item) {
     case kAddButton:
-        AddCategory(ctx);
+        AskNewCategory(ctx, CategoryAddMarks::Always); // modified also after a cancelled or refused name
         RefillList(ctx);
-        ctx.doc.modified = 1; // also after a cancelled or refused name
         break;
     case kDeleteButton:
         DeleteCategory(ctx.doc, SelectedName(ctx));
         RefillList(ctx);
-        ctx.doc.modified = 1;
         break;
     case kRenameButton:
         RenameSelected(ctx);

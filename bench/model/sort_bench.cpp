@@ -1,7 +1,7 @@
 // Each SortTasks figure has a std::sort figure beside it, on the same texts folded once,
 // measured in the same run: the target is a ratio, not an absolute time.
+#include "model/document_edits.h"
 #include "model/sort_range.h"
-#include "model/sorting.h"
 #include "model/text_rules.h"
 #include "task_texts.h"
 

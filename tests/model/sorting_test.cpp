@@ -1,7 +1,7 @@
 // The sorts must give the order of the literal quicksort on every input, so most cases here
 // compare with the transcription in reference_sort.h; the fixed tables pin the known orders.
+#include "model/document_edits.h"
 #include "model/sort_range.h"
-#include "model/sorting.h"
 #include "reference_sort.h"
 
 #include <algorithm>
