@@ -19,7 +19,7 @@ namespace {
 void Changed(RuruDocument& doc, bool marks = true)
 {
     if (marks)
-        doc.modified = 1;
+        doc.modified = true;
 }
 
 void RecategoriseTasks(RuruDocument& doc, const std::string& from, const std::string& to)

@@ -41,7 +41,7 @@ TEST_P(AddCategoryCommand, AcceptsOnlyNewNonEmptyNames)
         EXPECT_EQ(CategoryEntries(), box);
         EXPECT_EQ(platform::SelectedEntry(*gui, kMainWindow, kCategoryBox), 1);
         EXPECT_EQ(Rows(), 2); // the list is not rebuilt
-        EXPECT_EQ(ctx.doc.modified, c.accepted ? 1 : 0);
+        EXPECT_EQ(ctx.doc.modified, c.accepted);
     }));
     steps.push_back(Menu(item::Exit));
     if (c.accepted)
@@ -108,7 +108,7 @@ TEST_F(AppTest, EditCategoriesOpensWithTheListAndOnlyAddAndSortsEnabled)
                  }),
                  Click(14), ps::Check([&] {
                      EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                  }),
                  ExitClean()});
 }
@@ -148,7 +148,7 @@ TEST_P(EditCategoriesDelete, RecategorisesAndRestoresThePosition)
             EXPECT_EQ(Categories(ctx.doc), c.taskCategoriesAfter);
             EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), c.filterAfter);
             EXPECT_EQ(Rows(), c.rowsAfter);
-            EXPECT_EQ(ctx.doc.modified, 1);
+            EXPECT_TRUE(ctx.doc.modified);
         })};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
@@ -189,7 +189,7 @@ TEST_F(AppTest, EditCategoriesRenameMovesTheNameToTheEndAndTheTasksFollow)
         Click(15),
         ps::AnswerText(""),
         ps::Check([&] {
-            EXPECT_EQ(ctx.doc.modified, 0);
+            EXPECT_FALSE(ctx.doc.modified);
             EXPECT_EQ(CategoryNames(ctx.doc), (std::vector<std::string>{"A", "B", "C"}));
         }),
         ps::ChooseEntry(kDialog, kList, 0),
@@ -224,7 +224,7 @@ TEST_F(AppTest, EditCategoriesAddAndSort)
 {
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"b", "C", "a"}, LetterTasks());
     Run({file}, {Menu(item::EditCategories), Click(12), ps::AnswerText(""), ps::Check([&] {
-                     EXPECT_EQ(ctx.doc.modified, 1);
+                     EXPECT_TRUE(ctx.doc.modified);
                      EXPECT_EQ(CategoryNames(ctx.doc).size(), 3u);
                  }),
                  Click(12), ps::AnswerText("C"), ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories"),
@@ -248,7 +248,7 @@ TEST_F(AppTest, EditCategoriesDropsTheMainWindowsEvents)
                  ps::Check([&] {
                      EXPECT_FALSE(platform::IsWindowOpen(*gui, 2));
                      EXPECT_EQ(TaskTexts(ctx.doc).front(), "a1");
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_FALSE(ctx.quit);
                  }),
                  ExitClean()});

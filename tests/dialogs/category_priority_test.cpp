@@ -69,7 +69,7 @@ TEST_F(AppTest, CategoryPriorityOnAnUnusedCategoryStillModifies)
     Run({file}, {Menu(item::CategoryPriority), ps::ChooseEntry(kDialog, 100, 2),
                  ps::ClickButton(kDialog, 102), ps::Check([&] {
                      EXPECT_EQ(Priorities(ctx.doc), (std::vector<std::string>{"3", "1", "2", "5", "3"}));
-                     EXPECT_EQ(ctx.doc.modified, 1);
+                     EXPECT_TRUE(ctx.doc.modified);
                  }),
                  // The main window does not react while the dialog is open, nor afterwards.
                  Menu(item::MarkAllNotCompleted), ps::PressCloseBox(kDialog),
@@ -83,7 +83,7 @@ TEST_F(AppTest, CategoryPriorityWithoutCategoriesKeepsSetDisabled)
                  EXPECT_EQ(platform::EntryCount(*gui, kDialog, 100), 0);
                  EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 102));
              }),
-             ps::ClickButton(kDialog, 103), ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0); }), ExitClean()});
+             ps::ClickButton(kDialog, 103), ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }), ExitClean()});
 }
 
 } // namespace

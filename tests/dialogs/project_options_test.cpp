@@ -13,7 +13,7 @@ struct OptionsCase {
     const char* name;
     std::vector<ps::Step> actions; // after the dialog opened
     std::string projectName;
-    std::int8_t modified;
+    bool modified;
 };
 
 class ProjectOptions : public AppTest, public ::testing::WithParamInterface<OptionsCase> {};
@@ -35,10 +35,10 @@ TEST_P(ProjectOptions, ChangesTheNameOnlyOnOk)
         EXPECT_EQ(ctx.doc.projectName, c.projectName);
         EXPECT_EQ(ctx.doc.modified, c.modified);
         EXPECT_EQ(Title(), "Velorin Ruru - " + c.projectName);
-        EXPECT_EQ(Status(0), (c.modified == 1 ? "[*] " : "") + file);
+        EXPECT_EQ(Status(0), (c.modified ? "[*] " : "") + file);
     }));
     steps.push_back(Menu(item::Exit));
-    if (c.modified == 1)
+    if (c.modified)
         steps.push_back(ps::AnswerMessage(MessageAnswer::No));
     Run({file}, std::move(steps));
 }
@@ -46,22 +46,22 @@ TEST_P(ProjectOptions, ChangesTheNameOnlyOnOk)
 INSTANTIATE_TEST_SUITE_P(
     Answers, ProjectOptions,
     ::testing::Values(
-        OptionsCase{"OkUnchangedStillModifies", {ps::ClickButton(kDialog, 11)}, "Garden", 1},
+        OptionsCase{"OkUnchangedStillModifies", {ps::ClickButton(kDialog, 11)}, "Garden", true},
         OptionsCase{"OkTakesTheText",
                     {ps::TypeText(kDialog, 13, "Yard work"), ps::ClickButton(kDialog, 11)},
                     "Yard work",
-                    1},
+                    true},
         OptionsCase{
-            "OkTakesAnEmptyText", {ps::TypeText(kDialog, 13, ""), ps::ClickButton(kDialog, 11)}, "", 1},
+            "OkTakesAnEmptyText", {ps::TypeText(kDialog, 13, ""), ps::ClickButton(kDialog, 11)}, "", true},
         OptionsCase{
-            "Cancel", {ps::TypeText(kDialog, 13, "Other"), ps::ClickButton(kDialog, 12)}, "Garden", 0},
+            "Cancel", {ps::TypeText(kDialog, 13, "Other"), ps::ClickButton(kDialog, 12)}, "Garden", false},
         OptionsCase{
-            "CloseBox", {ps::TypeText(kDialog, 13, "Other"), ps::PressCloseBox(kDialog)}, "Garden", 0},
+            "CloseBox", {ps::TypeText(kDialog, 13, "Other"), ps::PressCloseBox(kDialog)}, "Garden", false},
         OptionsCase{"MainWindowIgnored",
                     {ps::ChooseMenuItem(kMainWindow, item::New), ps::PressCloseBox(kMainWindow),
                      ps::ClickButton(kDialog, 12)},
                     "Garden",
-                    0}),
+                    false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AppTest, ProjectOptionsNameIsSaved)

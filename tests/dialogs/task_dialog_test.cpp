@@ -90,7 +90,7 @@ TEST_P(AddTaskPreselection, TakesTheShownCategoryAndRebuildsUnderIt)
         ASSERT_EQ(ctx.doc.tasks.Count(), 6u);
         EXPECT_EQ(ctx.doc.tasks[5].category, c.stored);
         EXPECT_EQ(Rows(), c.rowsAfter);
-        EXPECT_EQ(ctx.doc.modified, 1);
+        EXPECT_TRUE(ctx.doc.modified);
     }));
     steps.push_back(Menu(item::Exit));
     steps.push_back(ps::AnswerMessage(MessageAnswer::No));
@@ -200,7 +200,7 @@ TEST_F(AppTest, AddCategoryInsideTheTaskDialogAppendsWithoutSelectingOrModifying
              EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Home", "Work", "Garden"}));
              EXPECT_EQ(CategoryNames(ctx.doc), grown);
          }),
-         ps::PressCloseBox(kDialog), ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0); }), ExitClean()});
+         ps::PressCloseBox(kDialog), ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }), ExitClean()});
 }
 
 // While the dialog is open the main window's menu, toolbar and close box do nothing, and
@@ -213,7 +213,7 @@ TEST_F(AppTest, TaskDialogDropsTheMainWindowsEvents)
          ps::ClickToolButton(kMainWindow, item::SortTasksDescending), ps::PressCloseBox(kMainWindow),
          ps::Check([&] { EXPECT_TRUE(platform::IsWindowOpen(*gui, kDialog)); }), Click(17), ps::Check([&] {
              EXPECT_FALSE(ctx.quit);
-             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_FALSE(ctx.doc.modified);
              EXPECT_EQ(TaskTexts(ctx.doc).front(), "Paint door");
              for (std::size_t i = 0; i < FiveTasks().size(); ++i)
                  EXPECT_EQ(ctx.doc.tasks[i].completed, FiveTasks()[i].completed) << i;
@@ -296,7 +296,7 @@ TEST_F(AppTest, EditTaskOkWritesEveryFieldAndKeepsTheNumber)
         Click(16),
         ps::Check([&] {
             EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
-            EXPECT_EQ(ctx.doc.modified, 1);
+            EXPECT_TRUE(ctx.doc.modified);
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 0), "Write summary");
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 1), "Home");
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 4), "Yes");
@@ -346,7 +346,7 @@ TEST_F(AppTest, EditTaskStopsWhenTheRowsTaskIsNotFound)
              EXPECT_EQ(ctx.doc.tasks[4].text, "Buy stamps");
              EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Write report");
              EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 4, 0), "Buy stamps");
-             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_FALSE(ctx.doc.modified);
          }),
          ExitClean()});
 }

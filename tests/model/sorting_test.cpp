@@ -99,7 +99,7 @@ TEST(SortTasks, KnownOrders)
             << "reference: " << c.texts.front() << " " << Named(c.direction);
         SortTasks(doc, c.direction);
         EXPECT_EQ(Indexes(doc.tasks.Items()), c.expected) << c.texts.front() << " " << Named(c.direction);
-        EXPECT_EQ(doc.modified, 1);
+        EXPECT_TRUE(doc.modified);
     }
 }
 
@@ -135,13 +135,13 @@ TEST(SortTasks, ShortListsOnlyMarkModified)
     for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
         RuruDocument empty;
         SortTasks(empty, direction);
-        EXPECT_EQ(empty.modified, 1);
+        EXPECT_TRUE(empty.modified);
         EXPECT_EQ(empty.tasks.Cursor(), -1);
 
         RuruDocument one = DocumentWithTexts({"only"});
         one.tasks.Reset();
         SortTasks(one, direction);
-        EXPECT_EQ(one.modified, 1);
+        EXPECT_TRUE(one.modified);
         EXPECT_EQ(one.tasks.Cursor(), -1) << "a one-task sort does not move the cursor";
     }
 }
@@ -158,7 +158,7 @@ TEST(SortCategories, SortsNamesAndEndsOnLastCategory)
     EXPECT_EQ(doc.categories.items[1].name, "b");
     EXPECT_EQ(doc.categories.items[2].name, "A");
     EXPECT_EQ(doc.categories.cursor, 2);
-    EXPECT_EQ(doc.modified, 1);
+    EXPECT_TRUE(doc.modified);
 
     SortCategories(doc, SortDirection::Ascending);
     EXPECT_EQ(doc.categories.items[0].name, "A");
@@ -169,7 +169,7 @@ TEST(SortCategories, SortsNamesAndEndsOnLastCategory)
     single.categories.Reset();
     SortCategories(single, SortDirection::Ascending);
     EXPECT_EQ(single.categories.cursor, 0) << "the box refill traverses the list";
-    EXPECT_EQ(single.modified, 1);
+    EXPECT_TRUE(single.modified);
 }
 
 TEST(SortCategories, MatchesReferenceOnEqualNames)
