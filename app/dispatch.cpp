@@ -14,7 +14,7 @@
 #include "dialogs/project_options.h"
 #include "dialogs/task_dialog.h"
 #include "model/completion.h"
-#include "model/sorting.h"
+#include "model/document_edits.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 #include "viewers/external_file.h"
@@ -30,22 +30,20 @@ namespace ruru {
 
 namespace {
 
-void SetAllCompleted(AppContext& ctx, std::int8_t completed)
+void SetAllCompleted(AppContext& ctx, bool completed)
 {
-    ctx.doc.tasks.EditEach([completed](Task& task) { task.completed = completed; });
-    ctx.doc.tasks.Traversed();
-    ctx.doc.modified = 1;
+    MarkAllTasks(ctx.doc, completed);
     RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 void MarkAllCompleted(AppContext& ctx)
 {
-    SetAllCompleted(ctx, 1);
+    SetAllCompleted(ctx, true);
 }
 
 void MarkAllNotCompleted(AppContext& ctx)
 {
-    SetAllCompleted(ctx, 0);
+    SetAllCompleted(ctx, false);
 }
 
 void SaveCommand(AppContext& ctx)
@@ -55,17 +53,17 @@ void SaveCommand(AppContext& ctx)
 
 void SortTasksAscending(AppContext& ctx)
 {
-    SortTasks(ctx.doc, kSortAscending);
+    SortTasks(ctx.doc, SortDirection::Ascending);
 }
 
 void SortTasksDescending(AppContext& ctx)
 {
-    SortTasks(ctx.doc, kSortDescending);
+    SortTasks(ctx.doc, SortDirection::Descending);
 }
 
 // The box is refilled in the new order with the shown filter selected again, so box and rows
 // keep agreeing without a rebuild.
-void SortCategoriesInView(AppContext& ctx, int direction)
+void SortCategoriesInView(AppContext& ctx, SortDirection direction)
 {
     const std::string shown = ctx.doc.filterText; // the refill selects "All" and takes it
     SortCategories(ctx.doc, direction);
@@ -75,12 +73,12 @@ void SortCategoriesInView(AppContext& ctx, int direction)
 
 void SortCategoriesAscending(AppContext& ctx)
 {
-    SortCategoriesInView(ctx, kSortAscending);
+    SortCategoriesInView(ctx, SortDirection::Ascending);
 }
 
 void SortCategoriesDescending(AppContext& ctx)
 {
-    SortCategoriesInView(ctx, kSortDescending);
+    SortCategoriesInView(ctx, SortDirection::Descending);
 }
 
 void ShowProjectCompletion(AppContext& ctx)

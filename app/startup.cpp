@@ -57,7 +57,7 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::fu
     ctx.versionText = kVersionText;
     ctx.doc.taskCounter = 0;
     ctx.doc.path = kUnnamed;
-    ctx.doc.modified = 0;
+    ctx.doc.modified = false;
     BuildMainWindow(ctx);
 
     const std::string file = CommandLineFile(args, ctx.startFolder);

@@ -57,7 +57,7 @@ int EnsureCategory(RuruDocument& doc, std::string_view command, const TaskChoice
         return kExitOk;
     if (!choices.newCategory)
         return UsageError(command, "no category \"" + *choices.category + "\" (add it with --new-category)");
-    AppendNewCategory(doc, *choices.category);
+    AppendNewCategory(doc, *choices.category, CategoryAddMarks::IfAdded);
     return kExitOk;
 }
 
@@ -75,8 +75,7 @@ void Apply(const TaskChoices& choices, Task& task)
 }
 
 // Runs `change` on the tasks of the rows given after FILE, numbered under the filter of
-// `filterOption`; a bad row refuses the whole command. The document is marked modified once
-// `change` succeeds.
+// `filterOption`; a bad row refuses the whole command.
 int ChangeRows(const CliContext& context, const Arguments& args, std::string_view command,
                std::string_view filterOption,
                const std::function<int(RuruDocument&, std::vector<std::size_t>&)>& change)
@@ -87,19 +86,16 @@ int ChangeRows(const CliContext& context, const Arguments& args, std::string_vie
         std::string problem;
         if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
             return UsageError(command, problem);
-        const int code = change(doc, positions);
-        if (code == kExitOk)
-            doc.modified = 1;
-        return code;
+        return change(doc, positions);
     });
 }
 
-int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
+int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, bool completed)
 {
     return ChangeRows(context, args, command, "category",
-                      [value](RuruDocument& doc, const std::vector<std::size_t>& rows) {
+                      [completed](RuruDocument& doc, const std::vector<std::size_t>& rows) {
                           for (const std::size_t position : rows)
-                              SetTaskCompleted(doc, position, value);
+                              SetTaskCompleted(doc, position, completed);
                           return kExitOk;
                       });
 }
@@ -120,7 +116,6 @@ int AddCommand(const CliContext& context, const Arguments& args)
         if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
             return code;
         AddNumberedTask(doc, std::move(task));
-        doc.modified = 1;
         report = std::to_string(doc.tasks.Cursor() + 1);
         return kExitOk;
     });
@@ -128,12 +123,12 @@ int AddCommand(const CliContext& context, const Arguments& args)
 
 int DoneCommand(const CliContext& context, const Arguments& args)
 {
-    return MarkRows(context, args, "done", 1);
+    return MarkRows(context, args, "done", true);
 }
 
 int UndoneCommand(const CliContext& context, const Arguments& args)
 {
-    return MarkRows(context, args, "undone", 0);
+    return MarkRows(context, args, "undone", false);
 }
 
 int EditCommand(const CliContext& context, const Arguments& args)
@@ -169,7 +164,7 @@ int CategoryAddCommand(const CliContext& context, const Arguments& args)
 {
     const std::string& name = args.operands[1];
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
-        switch (AppendNewCategory(doc, name)) {
+        switch (AppendNewCategory(doc, name, CategoryAddMarks::IfAdded)) {
         case CategoryAdd::EmptyName:
             return UsageError("category add", "a category needs a name");
         case CategoryAdd::Duplicate:
@@ -177,7 +172,6 @@ int CategoryAddCommand(const CliContext& context, const Arguments& args)
         case CategoryAdd::Added:
             break;
         }
-        doc.modified = 1;
         return kExitOk;
     });
 }
@@ -192,10 +186,8 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args)
         if (!HasCategory(doc, oldName))
             return UsageError("category rename", "no category \"" + oldName + "\"");
         // The dialog's rule: the unchanged name is no rename (and the file stays as it is).
-        if (newName != oldName) {
+        if (newName != oldName)
             RenameCategory(doc, oldName, newName);
-            doc.modified = 1;
-        }
         return kExitOk;
     });
 }
@@ -207,7 +199,6 @@ int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
         if (!HasCategory(doc, name))
             return UsageError("category delete", "no category \"" + name + "\"");
         DeleteCategory(doc, name);
-        doc.modified = 1;
         return kExitOk;
     });
 }

@@ -37,7 +37,6 @@ struct PriorityDialog {
         SetCategoryPriority(ctx.doc, chosen, priority);
         RefreshTaskList(ctx, Refresh::AllRows);
         platform::ActivateWindow(ctx.gui, kWindow);
-        ctx.doc.modified = 1;
     }
 
     DialogStep Handle(const platform::Event& event)

@@ -5,7 +5,6 @@
 #include "dialogs/add_category.h"
 #include "modal/dialog_window.h"
 #include "model/document_edits.h"
-#include "model/sorting.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 
@@ -52,15 +51,13 @@ void RenameSelected(AppContext& ctx)
         return;
     RenameCategory(ctx.doc, oldName, newName);
     RefillList(ctx);
-    ctx.doc.modified = 1;
 }
 
-void SortFromDialog(AppContext& ctx, int direction)
+void SortFromDialog(AppContext& ctx, SortDirection direction)
 {
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
     RefillList(ctx);
-    ctx.doc.modified = 1;
 }
 
 DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
@@ -71,23 +68,21 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
         return DialogStep::Continue;
     switch (event.item) {
     case kAddButton:
-        AddCategory(ctx);
+        AskNewCategory(ctx, CategoryAddMarks::Always); // modified also after a cancelled or refused name
         RefillList(ctx);
-        ctx.doc.modified = 1; // also after a cancelled or refused name
         break;
     case kDeleteButton:
         DeleteCategory(ctx.doc, SelectedName(ctx));
         RefillList(ctx);
-        ctx.doc.modified = 1;
         break;
     case kRenameButton:
         RenameSelected(ctx);
         break;
     case kSortAscendingButton:
-        SortFromDialog(ctx, kSortAscending);
+        SortFromDialog(ctx, SortDirection::Ascending);
         break;
     case kSortDescendingButton:
-        SortFromDialog(ctx, kSortDescending);
+        SortFromDialog(ctx, SortDirection::Descending);
         break;
     case kDoneButton:
         return DialogStep::End;

@@ -110,7 +110,7 @@ void Browse(AppContext& ctx, std::string& folder)
 
 void AddCategoryFromDialog(AppContext& ctx)
 {
-    if (const std::optional<std::string> name = AskNewCategory(ctx))
+    if (const std::optional<std::string> name = AskNewCategory(ctx, CategoryAddMarks::Never))
         platform::AddEntry(ctx.gui, kWindow, kCategoryChoice, *name);
 }
 

@@ -2,6 +2,7 @@
 #include "dialogs/project_options.h"
 
 #include "modal/dialog_window.h"
+#include "model/document_edits.h"
 #include "view/main_window.h"
 
 #include <array>
@@ -29,8 +30,7 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
     if (event.kind != platform::EventKind::Control)
         return DialogStep::Continue;
     if (event.item == kOkButton) {
-        ctx.doc.projectName = platform::ControlText(ctx.gui, kWindow, kNameField);
-        ctx.doc.modified = 1;
+        SetProjectName(ctx.doc, platform::ControlText(ctx.gui, kWindow, kNameField));
         return DialogStep::End;
     }
     return event.item == kCancelButton ? DialogStep::End : DialogStep::Continue;

@@ -71,7 +71,8 @@ void FillPriorityChoices(AppContext& ctx, const std::string& priority)
     platform::SelectEntry(ctx.gui, kWindow, kPriorityList, listed ? number - 1 : -1);
 }
 
-Task TaskFromControls(const AppContext& ctx, std::int32_t index)
+// The task the controls describe; its index is the document's to give.
+Task TaskFromControls(const AppContext& ctx)
 {
     auto& gui = ctx.gui;
     return Task{
@@ -80,14 +81,13 @@ Task TaskFromControls(const AppContext& ctx, std::int32_t index)
         .category = platform::SelectedEntryText(gui, kWindow, kCategoryList),
         .priority = platform::SelectedEntryText(gui, kWindow, kPriorityList),
         .externalFile = platform::ControlText(gui, kWindow, kFileField),
-        .index = index,
         .completed = static_cast<std::int8_t>(platform::IsChecked(gui, kWindow, kCompletedBox) ? 1 : 0),
     };
 }
 
 void AddCategoryFromDialog(AppContext& ctx)
 {
-    if (const auto name = AskNewCategory(ctx))
+    if (const auto name = AskNewCategory(ctx, CategoryAddMarks::Never))
         platform::AddEntry(ctx.gui, kWindow, kCategoryList, *name);
 }
 
@@ -110,13 +110,12 @@ void RunAttachedFile(AppContext& ctx)
 void Confirm(AppContext& ctx, Mode mode)
 {
     if (mode == Mode::Add) {
-        AddNumberedTask(ctx.doc, TaskFromControls(ctx, 0));
-        ctx.doc.modified = 1;
+        AddNumberedTask(ctx.doc, TaskFromControls(ctx));
         RefreshTaskList(ctx, Refresh::AllRows);
         return;
     }
-    ctx.doc.tasks.EditCurrent([&ctx](Task& task) { task = TaskFromControls(ctx, task.index); });
-    ctx.doc.modified = 1;
+    // The cursor is still on the task ShowEditTaskDialog found: nothing in the dialog moves it.
+    EditTask(ctx.doc, static_cast<std::size_t>(ctx.doc.tasks.Cursor()), TaskFromControls(ctx));
 }
 
 DialogStep HandleEvent(AppContext& ctx, Mode mode, const platform::Event& event)

@@ -67,7 +67,7 @@ void RefreshTaskList(AppContext& ctx, Refresh what)
 
 std::string StatusPathText(const RuruDocument& doc)
 {
-    return doc.modified != 0 ? "[*] " + doc.path : doc.path;
+    return doc.modified ? "[*] " + doc.path : doc.path;
 }
 
 void UpdateStatusLine(AppContext& ctx)

@@ -113,7 +113,7 @@ TEST_F(TaskListAccessibility, ReadsRowsCellsAndSelectionThroughEveryRefresh)
                      EXPECT_EQ(CellName(1, 0), QStringLiteral("Write the report \u00E9"));
                      ExpectCellsAsShown();
                      EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-                     ctx.doc.modified = 0;
+                     ctx.doc.modified = false;
                  }),
                  ExitClean()});
 }

@@ -43,7 +43,7 @@ TEST_P(DeleteTask, FollowsTheAnswers)
     steps.push_back(ps::Check([&] {
         EXPECT_EQ(ctx.doc.tasks.Count(), c.taskRemoved ? 4u : 5u);
         EXPECT_EQ(Rows(), c.taskRemoved ? 4 : 5);
-        EXPECT_EQ(ctx.doc.modified, c.taskRemoved ? 1 : 0);
+        EXPECT_EQ(ctx.doc.modified, c.taskRemoved);
     }));
     steps.push_back(Menu(item::Exit));
     if (c.taskRemoved)
@@ -185,7 +185,7 @@ TEST_P(TaskCommandLookupFailure, StopsAfterTheMessage)
     steps.push_back(ps::Check([&] {
         EXPECT_EQ(ctx.doc.tasks.Count(), 5u);
         EXPECT_EQ(ctx.doc.tasks[4].completed, 0);
-        EXPECT_EQ(ctx.doc.modified, 0);
+        EXPECT_FALSE(ctx.doc.modified);
         EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Write report");
         EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 4), "No");
     }));

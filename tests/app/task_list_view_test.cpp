@@ -139,10 +139,10 @@ TEST_F(LoadedList, ToolbarButtonsRunTheCommandsOfTheirNumbers)
     Run({file},
         {ps::ClickToolButton(kMainWindow, item::SortTasksDescending), ps::Check([&] {
              EXPECT_EQ(RowTexts().front(), "Write report");
-             EXPECT_EQ(ctx.doc.modified, 1);
+             EXPECT_TRUE(ctx.doc.modified);
          }),
          ps::ClickToolButton(kMainWindow, item::Save), ps::Check([&] {
-             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_FALSE(ctx.doc.modified);
              EXPECT_NE(ReadFile(file).find("All\r\n6\r\nWrite report\r\n"), std::string::npos);
          }),
          ps::ClickToolButton(kMainWindow, item::New), ps::Check([&] { EXPECT_EQ(Rows(), 0); }), ExitClean()});

@@ -42,7 +42,7 @@ TEST_P(AddCategoryCommand, AcceptsOnlyNewNonEmptyNames)
         EXPECT_EQ(CategoryEntries(), box);
         EXPECT_EQ(platform::SelectedEntry(*gui, kMainWindow, kCategoryBox), 1);
         EXPECT_EQ(Rows(), 2); // the list is not rebuilt
-        EXPECT_EQ(ctx.doc.modified, c.accepted ? 1 : 0);
+        EXPECT_EQ(ctx.doc.modified, c.accepted);
     }));
     steps.push_back(Menu(item::Exit));
     if (c.accepted)
@@ -110,7 +110,7 @@ TEST_F(AppTest, EditCategoriesOpensWithTheListAndOnlyAddAndSortsEnabled)
          }),
          Click(kDoneButton), ps::Check([&] {
              EXPECT_FALSE(platform::IsWindowOpen(*gui, kWindow));
-             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_FALSE(ctx.doc.modified);
          }),
          ExitClean()});
 }
@@ -151,7 +151,7 @@ TEST_P(EditCategoriesDelete, RecategorisesAndRestoresThePosition)
             EXPECT_EQ(Categories(ctx.doc), c.taskCategoriesAfter);
             EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), c.filterAfter);
             EXPECT_EQ(Rows(), c.rowsAfter);
-            EXPECT_EQ(ctx.doc.modified, 1);
+            EXPECT_TRUE(ctx.doc.modified);
         })};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
@@ -192,7 +192,7 @@ TEST_F(AppTest, EditCategoriesRenameMovesTheNameToTheEndAndTheTasksFollow)
         Click(kRenameButton),
         ps::AnswerText(""),
         ps::Check([&] {
-            EXPECT_EQ(ctx.doc.modified, 0);
+            EXPECT_FALSE(ctx.doc.modified);
             EXPECT_EQ(CategoryNames(ctx.doc), (std::vector<std::string>{"A", "B", "C"}));
         }),
         ps::ChooseEntry(kWindow, kCategoryList, 0),
@@ -228,7 +228,7 @@ TEST_F(AppTest, EditCategoriesAddAndSort)
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"b", "C", "a"}, LetterTasks());
     Run({file},
         {Menu(item::EditCategories), Click(kAddButton), ps::AnswerText(""), ps::Check([&] {
-             EXPECT_EQ(ctx.doc.modified, 1);
+             EXPECT_TRUE(ctx.doc.modified);
              EXPECT_EQ(CategoryNames(ctx.doc).size(), 3u);
          }),
          Click(kAddButton), ps::AnswerText("C"), ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories"),
@@ -252,7 +252,7 @@ TEST_F(AppTest, EditCategoriesDropsTheMainWindowsEvents)
                  Click(kDoneButton), ps::Check([&] {
                      EXPECT_FALSE(platform::IsWindowOpen(*gui, task_dialog::kWindow));
                      EXPECT_EQ(TaskTexts(ctx.doc).front(), "a1");
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_FALSE(ctx.quit);
                  }),
                  ExitClean()});

@@ -71,7 +71,7 @@ TEST_F(AppTest, CategoryPriorityOnAnUnusedCategoryStillModifies)
     Run({file}, {Menu(item::CategoryPriority), ps::ChooseEntry(kWindow, kCategoryList, 2),
                  ps::ClickButton(kWindow, kSetButton), ps::Check([&] {
                      EXPECT_EQ(Priorities(ctx.doc), (std::vector<std::string>{"3", "1", "2", "5", "3"}));
-                     EXPECT_EQ(ctx.doc.modified, 1);
+                     EXPECT_TRUE(ctx.doc.modified);
                  }),
                  // The main window does not react while the dialog is open, nor afterwards.
                  Menu(item::MarkAllNotCompleted), ps::PressCloseBox(kWindow),
@@ -85,7 +85,7 @@ TEST_F(AppTest, CategoryPriorityWithoutCategoriesKeepsSetDisabled)
                  EXPECT_EQ(platform::EntryCount(*gui, kWindow, kCategoryList), 0);
                  EXPECT_FALSE(platform::IsControlEnabled(*gui, kWindow, kSetButton));
              }),
-             ps::ClickButton(kWindow, kDoneButton), ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0); }),
+             ps::ClickButton(kWindow, kDoneButton), ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }),
              ExitClean()});
 }
 

@@ -148,7 +148,7 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                  }),
                  ps::PressCloseBox(kWindow), ps::Check([&] {
                      EXPECT_FALSE(Open());
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_EQ(ctx.doc.tasks.Count(), 1U);
                  }),
                  ExitClean()});
@@ -190,7 +190,7 @@ TEST_F(ImportFolderTest, PreviewListsTheFilesOfTheTreeOrOfTheFolderAlone)
                   }),
                   ps::ClickButton(kWindow, kCancel), ps::Check([&] {
                       EXPECT_TRUE(ctx.doc.tasks.Empty());
-                      EXPECT_EQ(ctx.doc.modified, 0);
+                      EXPECT_FALSE(ctx.doc.modified);
                   }),
                   ExitClean()});
     Run({}, std::move(steps));
@@ -218,7 +218,7 @@ TEST_F(ImportFolderTest, ImportsTheTreeOnceAndThenOnlyNewFiles)
     const std::vector<ps::Step> again = ChooseTree();
     steps.insert(steps.end(), again.begin(), again.end());
     steps.insert(steps.end(), {ps::ClickButton(kWindow, kOk), ps::Check([&] {
-                                   EXPECT_EQ(ctx.doc.modified, 1) << "set even when nothing was added";
+                                   EXPECT_TRUE(ctx.doc.modified) << "set even when nothing was added";
                                    EXPECT_EQ(Status(1), "Tasks : 2 / 2");
                                    test::MakeTree(tree.path, {"Sub/new.txt"});
                                }),
@@ -323,7 +323,7 @@ TEST_F(ImportFolderTest, CancelAfterAddCategoryKeepsTheCategoryAndImportsNothing
                  ps::Check([&] { EXPECT_EQ(Entries(kCategoryChoice).size(), 2U); }),
                  ps::ClickButton(kWindow, kBrowse), ps::AnswerFolder(Root()),
                  ps::ClickButton(kWindow, kCancel), ps::Check([&] {
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_TRUE(ctx.doc.tasks.Empty());
                      ASSERT_EQ(ctx.doc.categories.Count(), 2U);
                      EXPECT_EQ(ctx.doc.categories.items[1].name, "Errands");

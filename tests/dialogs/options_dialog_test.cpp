@@ -124,7 +124,7 @@ TEST_F(OptionsDialog, TheMainWindowsMenusAndCloseBoxAreDroppedWhileItIsOpen)
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, FiveTasks());
     Run({file}, {Open(), Menu(item::MarkAllCompleted), Menu(item::About), ps::PressCloseBox(kMainWindow),
                  ps::ClickButton(kWindow, kCancelButton), ps::Check([&] {
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_FALSE(ctx.quit);
                      EXPECT_FALSE(platform::IsWindowOpen(*gui, about_window::kWindow));
                      EXPECT_TRUE(platform::IsWindowOpen(*gui, kMainWindow));

@@ -14,7 +14,7 @@ struct OptionsCase {
     const char* name;
     std::vector<ps::Step> actions; // after the dialog opened
     std::string projectName;
-    std::int8_t modified;
+    bool modified;
 };
 
 class ProjectOptions : public AppTest, public ::testing::WithParamInterface<OptionsCase> {};
@@ -37,10 +37,10 @@ TEST_P(ProjectOptions, ChangesTheNameOnlyOnOk)
         EXPECT_EQ(ctx.doc.projectName, c.projectName);
         EXPECT_EQ(ctx.doc.modified, c.modified);
         EXPECT_EQ(Title(), "Velorin Ruru - " + c.projectName);
-        EXPECT_EQ(Status(0), (c.modified == 1 ? "[*] " : "") + file);
+        EXPECT_EQ(Status(0), (c.modified ? "[*] " : "") + file);
     }));
     steps.push_back(Menu(item::Exit));
-    if (c.modified == 1)
+    if (c.modified)
         steps.push_back(ps::AnswerMessage(MessageAnswer::No));
     Run({file}, std::move(steps));
 }
@@ -48,28 +48,28 @@ TEST_P(ProjectOptions, ChangesTheNameOnlyOnOk)
 INSTANTIATE_TEST_SUITE_P(
     Answers, ProjectOptions,
     ::testing::Values(
-        OptionsCase{"OkUnchangedStillModifies", {ps::ClickButton(kWindow, kOkButton)}, "Garden", 1},
+        OptionsCase{"OkUnchangedStillModifies", {ps::ClickButton(kWindow, kOkButton)}, "Garden", true},
         OptionsCase{"OkTakesTheText",
                     {ps::TypeText(kWindow, kNameField, "Yard work"), ps::ClickButton(kWindow, kOkButton)},
                     "Yard work",
-                    1},
+                    true},
         OptionsCase{"OkTakesAnEmptyText",
                     {ps::TypeText(kWindow, kNameField, ""), ps::ClickButton(kWindow, kOkButton)},
                     "",
-                    1},
+                    true},
         OptionsCase{"Cancel",
                     {ps::TypeText(kWindow, kNameField, "Other"), ps::ClickButton(kWindow, kCancelButton)},
                     "Garden",
-                    0},
+                    false},
         OptionsCase{"CloseBox",
                     {ps::TypeText(kWindow, kNameField, "Other"), ps::PressCloseBox(kWindow)},
                     "Garden",
-                    0},
+                    false},
         OptionsCase{"MainWindowIgnored",
                     {ps::ChooseMenuItem(kMainWindow, item::New), ps::PressCloseBox(kMainWindow),
                      ps::ClickButton(kWindow, kCancelButton)},
                     "Garden",
-                    0}),
+                    false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AppTest, ProjectOptionsNameIsSaved)

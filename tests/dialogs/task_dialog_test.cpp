@@ -99,7 +99,7 @@ TEST_P(AddTaskPreselection, TakesTheShownCategoryAndRebuildsUnderIt)
         ASSERT_EQ(ctx.doc.tasks.Count(), 6u);
         EXPECT_EQ(ctx.doc.tasks[5].category, c.stored);
         EXPECT_EQ(Rows(), c.rowsAfter);
-        EXPECT_EQ(ctx.doc.modified, 1);
+        EXPECT_TRUE(ctx.doc.modified);
     }));
     steps.push_back(Menu(item::Exit));
     steps.push_back(ps::AnswerMessage(MessageAnswer::No));
@@ -185,7 +185,7 @@ TEST_F(AppTest, LineBreaksPastedIntoTaskFieldsBecomeSpacesAndTheListSaves)
                                 ps::TypeText(kDialog, 15, "two\n\nbottles\rtoday"), Click(16), Click(17)};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
-    steps.push_back(ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0) << "saved"; }));
+    steps.push_back(ps::Check([&] { EXPECT_FALSE(ctx.doc.modified) << "saved"; }));
     steps.push_back(ExitClean());
     Run({file}, std::move(steps));
 
@@ -228,7 +228,7 @@ TEST_F(AppTest, AddCategoryInsideTheTaskDialogAppendsWithoutSelectingOrModifying
              EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Home", "Work", "Garden"}));
              EXPECT_EQ(CategoryNames(ctx.doc), grown);
          }),
-         ps::PressCloseBox(kWindow), ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0); }), ExitClean()});
+         ps::PressCloseBox(kWindow), ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }), ExitClean()});
 }
 
 // While the dialog is open the main window's menu, toolbar and close box do nothing, and
@@ -241,7 +241,7 @@ TEST_F(AppTest, TaskDialogDropsTheMainWindowsEvents)
                  ps::Check([&] { EXPECT_TRUE(platform::IsWindowOpen(*gui, kWindow)); }), Click(kCloseButton),
                  ps::Check([&] {
                      EXPECT_FALSE(ctx.quit);
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_EQ(TaskTexts(ctx.doc).front(), "Paint door");
                      for (std::size_t i = 0; i < FiveTasks().size(); ++i)
                          EXPECT_EQ(ctx.doc.tasks[i].completed, FiveTasks()[i].completed) << i;
@@ -345,7 +345,7 @@ TEST_F(AppTest, EditTaskOkWritesEveryFieldAndKeepsTheNumber)
         Click(kConfirmButton),
         ps::Check([&] {
             EXPECT_FALSE(platform::IsWindowOpen(*gui, kWindow));
-            EXPECT_EQ(ctx.doc.modified, 1);
+            EXPECT_TRUE(ctx.doc.modified);
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 0), "Write summary");
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 1), "Home");
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 0, 4), "Yes");
@@ -395,7 +395,7 @@ TEST_F(AppTest, EditTaskStopsWhenTheRowsTaskIsNotFound)
              EXPECT_EQ(ctx.doc.tasks[4].text, "Buy stamps");
              EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Write report");
              EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 4, 0), "Buy stamps");
-             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_FALSE(ctx.doc.modified);
          }),
          ExitClean()});
 }

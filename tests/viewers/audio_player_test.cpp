@@ -71,7 +71,7 @@ TEST_F(AudioPlayer, OtherWindowsDoNotReactWhileItIsOpen)
                 Menu(item::MarkAllCompleted), ps::PressCloseBox(kMainWindow),
                 ps::ResizeWindow(kImageViewerWindow, {10, 10}), ps::PressCloseBox(kImageViewerWindow),
                 ps::Check([&] {
-                    EXPECT_EQ(ctx.doc.modified, 0);
+                    EXPECT_FALSE(ctx.doc.modified);
                     EXPECT_FALSE(ctx.quit);
                     EXPECT_EQ(platform::InnerSize(*gui, kImageViewerWindow), (platform::Size{10, 10}))
                         << "the viewer is not refitted while the player is open";
@@ -80,7 +80,7 @@ TEST_F(AudioPlayer, OtherWindowsDoNotReactWhileItIsOpen)
                 ps::PressCloseBox(kAudioPlayerWindow), ps::Check([&] {
                     EXPECT_FALSE(platform::IsWindowOpen(*gui, kAudioPlayerWindow));
                     EXPECT_FALSE(ctx.viewers.sound.has_value()) << "released with its window";
-                    EXPECT_EQ(ctx.doc.modified, 0);
+                    EXPECT_FALSE(ctx.doc.modified);
                     EXPECT_TRUE(platform::IsWindowOpen(*gui, kImageViewerWindow));
                 }),
                 ExitClean()}}));
