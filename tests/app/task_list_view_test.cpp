@@ -1,5 +1,6 @@
 // The list view under the category filter, the status line and its enable rules, the
 // commands the loop runs itself, and the look-up of the task behind a row.
+#include "dialogs/edit_categories.h"
 #include "dialogs/task_dialog.h"
 #include "model/text_rules.h"
 #include "tests/app/app_fixture.h"
@@ -226,26 +227,27 @@ void PrintTo(const RebuiltBoxCase& c, std::ostream* out)
 
 class RebuiltCategoryBox : public AppTest, public ::testing::WithParamInterface<RebuiltBoxCase> {
 protected:
-    static constexpr int kEditCategories = 3;
-    static constexpr int kCategoryList = 11;
-
     static std::vector<ps::Step> InEditCategories(std::vector<ps::Step> steps)
     {
         steps.insert(steps.begin(), Menu(item::EditCategories));
-        steps.push_back(ps::PressCloseBox(kEditCategories));
+        steps.push_back(ps::PressCloseBox(edit_categories::kWindow));
         return steps;
     }
     static std::vector<ps::Step> RebuildSteps(Rebuild rebuild, const std::string& otherList)
     {
         switch (rebuild) {
         case Rebuild::SortInEditCategories:
-            return InEditCategories({ps::ClickButton(kEditCategories, 16)});
+            return InEditCategories(
+                {ps::ClickButton(edit_categories::kWindow, edit_categories::kSortAscendingButton)});
         case Rebuild::RenameInEditCategories:
-            return InEditCategories({ps::ChooseEntry(kEditCategories, kCategoryList, 0),
-                                     ps::ClickButton(kEditCategories, 15), ps::AnswerText("D")});
+            return InEditCategories(
+                {ps::ChooseEntry(edit_categories::kWindow, edit_categories::kCategoryList, 0),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kRenameButton),
+                 ps::AnswerText("D")});
         case Rebuild::DeleteInEditCategories:
             return InEditCategories(
-                {ps::ChooseEntry(kEditCategories, kCategoryList, 0), ps::ClickButton(kEditCategories, 13)});
+                {ps::ChooseEntry(edit_categories::kWindow, edit_categories::kCategoryList, 0),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kDeleteButton)});
         case Rebuild::Open:
             return {Menu(item::Open), ps::AnswerOpenFile(otherList)};
         }

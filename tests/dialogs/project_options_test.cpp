@@ -84,7 +84,8 @@ TEST_F(AppTest, ProjectNameWithALineBreakIsSavedOnOneLine)
 {
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "Garden", {"Home"}, FiveTasks());
     Run({file},
-        {Menu(item::ProjectOptions), ps::TypeText(kDialog, 13, "Yard\r\nwork"), ps::ClickButton(kDialog, 11),
+        {Menu(item::ProjectOptions), ps::TypeText(kWindow, kNameField, "Yard\r\nwork"),
+         ps::ClickButton(kWindow, kOkButton),
          ps::Check([&] { EXPECT_EQ(Title(), "Velorin Ruru - Yard work"); }), Menu(item::Save), ExitClean()});
     EXPECT_EQ(ReadFile(file), TodoFileBytes("Yard work", {"Home"}, FiveTasks()));
 }

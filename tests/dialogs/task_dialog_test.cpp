@@ -181,8 +181,9 @@ TEST_F(AppTest, LineBreaksPastedIntoTaskFieldsBecomeSpacesAndTheListSaves)
 {
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
     const std::string saved = folder.Projects() + "out.vlr";
-    std::vector<ps::Step> steps{Menu(item::AddTask), ps::TypeText(kDialog, 11, "Buy\r\nmilk\r\n"),
-                                ps::TypeText(kDialog, 15, "two\n\nbottles\rtoday"), Click(16), Click(17)};
+    std::vector<ps::Step> steps{Menu(item::AddTask), ps::TypeText(kWindow, kTextField, "Buy\r\nmilk\r\n"),
+                                ps::TypeText(kWindow, kNoteField, "two\n\nbottles\rtoday"),
+                                Click(kConfirmButton), Click(kCloseButton)};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
     steps.push_back(ps::Check([&] { EXPECT_FALSE(ctx.doc.modified) << "saved"; }));
@@ -257,7 +258,7 @@ TEST_F(AppTest, EditTaskKeepsTheMainListFromTakingAClick)
     Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 1), Menu(item::EditTask),
                  ps::SelectRow(kMainWindow, kTaskList, 3),
                  ps::Check([&] { EXPECT_EQ(platform::CurrentListRow(*gui, kMainWindow, kTaskList), 1); }),
-                 ps::TypeText(kDialog, 11, "Write summary"), Click(16), ps::Check([&] {
+                 ps::TypeText(kWindow, kTextField, "Write summary"), Click(kConfirmButton), ps::Check([&] {
                      EXPECT_EQ(platform::CurrentListRow(*gui, kMainWindow, kTaskList), 1);
                      std::vector<std::string> texts;
                      for (const Task& task : FiveTasks())

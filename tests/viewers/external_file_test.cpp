@@ -139,13 +139,13 @@ TEST_F(ExternalFileDispatch, RelativeFilesOpenFromTheProgramFolderInEveryViewer)
     const std::string list = ListWithFiles({"media/Holiday.PNG", "media/Clip.avi", "media/Bell.WAV"});
     Run({list}, Steps({ViewFileOfRow(0),
                        {ps::Check([&] {
-                           EXPECT_EQ(ctx.imageViewerOpen, 1);
+                           EXPECT_TRUE(ctx.imageViewerOpen);
                            ASSERT_NE(ctx.viewers.picture, nullptr);
                            EXPECT_EQ(ctx.viewers.picture->width, 40);
                        })},
                        ViewFileOfRow(1),
                        {ps::Check([&] {
-                           EXPECT_EQ(ctx.videoPlayerOpen, 1);
+                           EXPECT_TRUE(ctx.videoPlayerOpen);
                            EXPECT_EQ(platform::WindowTitle(*gui, kVideoPlayerWindow),
                                      "Velorin Ruru Viewer - Clip.avi");
                        })},
