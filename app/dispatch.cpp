@@ -1,5 +1,5 @@
 // The dispatch table is data: one row per item number, the command and the refresh the loop
-// runs after it. Commands of features not in this build have no function and do nothing.
+// runs after it.
 #include "app/dispatch.h"
 
 #include "app/file_commands.h"
@@ -14,7 +14,7 @@
 #include "dialogs/project_options.h"
 #include "dialogs/task_dialog.h"
 #include "model/completion.h"
-#include "model/sorting.h"
+#include "model/document_edits.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 #include "viewers/external_file.h"
@@ -24,27 +24,26 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace ruru {
 
 namespace {
 
-void SetAllCompleted(AppContext& ctx, std::int8_t completed)
+void SetAllCompleted(AppContext& ctx, bool completed)
 {
-    ctx.doc.tasks.EditEach([completed](Task& task) { task.completed = completed; });
-    ctx.doc.tasks.Traversed();
-    ctx.doc.modified = 1;
-    RefreshTaskList(ctx, kRefreshAllRows);
+    MarkAllTasks(ctx.doc, completed);
+    RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 void MarkAllCompleted(AppContext& ctx)
 {
-    SetAllCompleted(ctx, 1);
+    SetAllCompleted(ctx, true);
 }
 
 void MarkAllNotCompleted(AppContext& ctx)
 {
-    SetAllCompleted(ctx, 0);
+    SetAllCompleted(ctx, false);
 }
 
 void SaveCommand(AppContext& ctx)
@@ -54,31 +53,32 @@ void SaveCommand(AppContext& ctx)
 
 void SortTasksAscending(AppContext& ctx)
 {
-    SortTasks(ctx.doc, kSortAscending);
+    SortTasks(ctx.doc, SortDirection::Ascending);
 }
 
 void SortTasksDescending(AppContext& ctx)
 {
-    SortTasks(ctx.doc, kSortDescending);
+    SortTasks(ctx.doc, SortDirection::Descending);
 }
 
 // The box is refilled in the new order with the shown filter selected again, so box and rows
 // keep agreeing without a rebuild.
-void SortCategoriesInView(AppContext& ctx, int direction)
+void SortCategoriesInView(AppContext& ctx, SortDirection direction)
 {
+    const std::string shown = ctx.doc.filterText; // the refill selects "All" and takes it
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
-    SelectCategoryEntry(ctx, ctx.doc.filterText);
+    SelectCategoryEntry(ctx, shown);
 }
 
 void SortCategoriesAscending(AppContext& ctx)
 {
-    SortCategoriesInView(ctx, kSortAscending);
+    SortCategoriesInView(ctx, SortDirection::Ascending);
 }
 
 void SortCategoriesDescending(AppContext& ctx)
 {
-    SortCategoriesInView(ctx, kSortDescending);
+    SortCategoriesInView(ctx, SortDirection::Descending);
 }
 
 void ShowProjectCompletion(AppContext& ctx)
@@ -87,42 +87,40 @@ void ShowProjectCompletion(AppContext& ctx)
     ctx.requesters.MessageBox(report.title, report.text, platform::MessageButtons::Ok);
 }
 
-constexpr int kNoRefresh = 0;
-
-// Rows with a null command belong to features that other parts of the program supply.
 constexpr std::array kMenuCommands{
-    MenuCommand{item::New, &NewDocument, kNoRefresh},
-    MenuCommand{item::Open, &OpenDocument, kRefreshAllRows},
-    MenuCommand{item::Save, &SaveCommand, kNoRefresh},
-    MenuCommand{item::SaveAs, &SaveDocumentAs, kNoRefresh},
-    MenuCommand{item::Exit, &ExitProgram, kNoRefresh},
-    MenuCommand{item::AddTask, &ShowAddTaskDialog, kNoRefresh},
-    MenuCommand{item::EditTask, &ShowEditTaskDialog, kNoRefresh},
-    MenuCommand{item::DeleteTask, &DeleteSelectedTask, kNoRefresh},
-    MenuCommand{item::ToggleCompleted, &ToggleSelectedTaskCompleted, kNoRefresh},
-    MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, kNoRefresh},
-    MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, kNoRefresh},
-    MenuCommand{item::ViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
-    MenuCommand{item::SortTasksAscending, &SortTasksAscending, kRefreshAllRows},
-    MenuCommand{item::SortTasksDescending, &SortTasksDescending, kRefreshAllRows},
-    MenuCommand{item::AddCategory, &AddCategory, kNoRefresh},
-    MenuCommand{item::EditCategories, &ShowEditCategoriesDialog, kNoRefresh},
-    MenuCommand{item::CategoryPriority, &ShowCategoryPriorityDialog, kNoRefresh},
-    MenuCommand{item::SortCategoriesAscending, &SortCategoriesAscending, kNoRefresh},
-    MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, kNoRefresh},
-    MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, kNoRefresh},
-    MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, kNoRefresh},
-    MenuCommand{item::ImportFolder, &ShowImportFolderDialog, kNoRefresh}, // rebuilds the rows as it closes
-    MenuCommand{item::Options, &ShowOptionsDialog, kNoRefresh},
-    MenuCommand{item::HelpTopics, &ShowHelpTopics, kNoRefresh},
-    MenuCommand{item::About, &ShowAboutWindow, kNoRefresh},
-    MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, kNoRefresh},
-    MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, kNoRefresh},
-    MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, kNoRefresh},
-    MenuCommand{item::PopupAddCategory, &AddCategory, kNoRefresh},
-    MenuCommand{item::PopupViewExternalFile, &ViewTaskExternalFile, kNoRefresh},
-    MenuCommand{item::EmptyPopupAddTask, &ShowAddTaskDialog, kNoRefresh},
-    MenuCommand{item::EmptyPopupAddCategory, &AddCategory, kNoRefresh},
+    MenuCommand{item::New, &NewDocument, After::Nothing},
+    MenuCommand{item::Open, &OpenDocument, After::RebuildRows},
+    MenuCommand{item::Save, &SaveCommand, After::Nothing},
+    MenuCommand{item::SaveAs, &SaveDocumentAs, After::Nothing},
+    MenuCommand{item::Exit, &ExitProgram, After::Nothing},
+    MenuCommand{item::AddTask, &ShowAddTaskDialog, After::Nothing},
+    MenuCommand{item::EditTask, &ShowEditTaskDialog, After::Nothing},
+    MenuCommand{item::DeleteTask, &DeleteSelectedTask, After::Nothing},
+    MenuCommand{item::ToggleCompleted, &ToggleSelectedTaskCompleted, After::Nothing},
+    MenuCommand{item::MarkAllCompleted, &MarkAllCompleted, After::Nothing},
+    MenuCommand{item::MarkAllNotCompleted, &MarkAllNotCompleted, After::Nothing},
+    MenuCommand{item::ViewExternalFile, &ViewTaskExternalFile, After::Nothing},
+    MenuCommand{item::SortTasksAscending, &SortTasksAscending, After::RebuildRows},
+    MenuCommand{item::SortTasksDescending, &SortTasksDescending, After::RebuildRows},
+    MenuCommand{item::AddCategory, &AddCategory, After::Nothing},
+    MenuCommand{item::EditCategories, &ShowEditCategoriesDialog, After::Nothing},
+    MenuCommand{item::CategoryPriority, &ShowCategoryPriorityDialog, After::Nothing},
+    MenuCommand{item::SortCategoriesAscending, &SortCategoriesAscending, After::Nothing},
+    MenuCommand{item::SortCategoriesDescending, &SortCategoriesDescending, After::Nothing},
+    MenuCommand{item::ProjectOptions, &ShowProjectOptionsDialog, After::Nothing},
+    MenuCommand{item::ProjectCompletion, &ShowProjectCompletion, After::Nothing},
+    MenuCommand{item::ImportFolder, &ShowImportFolderDialog,
+                After::Nothing}, // rebuilds the rows as it closes
+    MenuCommand{item::Options, &ShowOptionsDialog, After::Nothing},
+    MenuCommand{item::HelpTopics, &ShowHelpTopics, After::Nothing},
+    MenuCommand{item::About, &ShowAboutWindow, After::Nothing},
+    MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, After::Nothing},
+    MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, After::Nothing},
+    MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, After::Nothing},
+    MenuCommand{item::PopupAddCategory, &AddCategory, After::Nothing},
+    MenuCommand{item::PopupViewExternalFile, &ViewTaskExternalFile, After::Nothing},
+    MenuCommand{item::EmptyPopupAddTask, &ShowAddTaskDialog, After::Nothing},
+    MenuCommand{item::EmptyPopupAddCategory, &AddCategory, After::Nothing},
 };
 
 void HandleTaskListEvent(AppContext& ctx, int type)
@@ -144,7 +142,7 @@ void HandleCategoryBoxEvent(AppContext& ctx)
     if (text == ctx.doc.filterText)
         return;
     ctx.doc.filterText = std::move(text);
-    RefreshTaskList(ctx, kRefreshAllRows);
+    RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
@@ -179,16 +177,15 @@ const MenuCommand* FindMenuCommand(int number)
 void RunMenuCommand(AppContext& ctx, int number)
 {
     const MenuCommand* command = FindMenuCommand(number);
-    if (command == nullptr || command->run == nullptr)
+    if (command == nullptr)
         return;
     command->run(ctx);
-    if (command->refreshAfter != kNoRefresh)
-        RefreshTaskList(ctx, command->refreshAfter);
+    if (command->after == After::RebuildRows)
+        RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 void DispatchEvent(AppContext& ctx, const platform::Event& event)
 {
-    ctx.lastEvent = event;
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
     // The modeless viewers are served after the main window, for every event of theirs.

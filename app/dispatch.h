@@ -6,10 +6,13 @@
 
 namespace ruru {
 
+// What the loop does after a command has run.
+enum class After { Nothing, RebuildRows };
+
 struct MenuCommand {
     int item = -1;
-    void (*run)(AppContext&) = nullptr; // null: the feature is not part of this build
-    int refreshAfter = 0;               // RefreshTaskList mode the loop runs afterwards; 0: none
+    void (*run)(AppContext&) = nullptr;
+    After after = After::Nothing;
 };
 
 // The command of an item number, or null for a number that does nothing.

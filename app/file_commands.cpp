@@ -78,7 +78,7 @@ std::string ProjectsFolder(const AppContext& ctx)
 
 bool SavePrompt(AppContext& ctx)
 {
-    if (ctx.doc.modified == 0)
+    if (!ctx.doc.modified)
         return true;
     switch (ctx.requesters.MessageBox("Save Changes?",
                                       "The file has been modified. Do you want to save the changes?",
@@ -100,10 +100,9 @@ void NewDocument(AppContext& ctx)
         return;
     ClearDocumentView(ctx);
     auto& doc = ctx.doc;
-    doc.filterText = kAllCategories;
     doc.path = kUnnamed;
     doc.folder.clear();
-    doc.modified = 0;
+    doc.modified = false;
     doc.projectName = kUnnamed;
     ctx.fileStamp = FileStamp{};
     ShowProjectTitle(ctx);

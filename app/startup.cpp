@@ -4,6 +4,7 @@
 
 #include "app/dispatch.h"
 #include "app/file_commands.h"
+#include "storage/file_names.h"
 #include "view/main_window.h"
 #include "view/program_settings.h"
 #include "view/task_list_view.h"
@@ -15,13 +16,6 @@
 namespace ruru {
 
 namespace {
-
-std::string WithTrailingSeparator(std::string folder)
-{
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
 
 // Numbered windows the program may have open; closed from the highest number down.
 constexpr int kHighestWindow = 9;
@@ -39,7 +33,7 @@ std::string CommandLineFile(const std::vector<std::string>& args, const std::str
     }
     if (name.empty() || name.front() == '/')
         return name;
-    return WithTrailingSeparator(startFolder) + name;
+    return WithTrailingSlash(startFolder) + name;
 }
 
 std::string ExecutableFolder()
@@ -48,14 +42,14 @@ std::string ExecutableFolder()
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return {};
-    return WithTrailingSeparator(executable.parent_path().string());
+    return WithTrailingSlash(executable.parent_path().string());
 }
 
 std::string CurrentFolder()
 {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    return error ? std::string("/") : WithTrailingSeparator(current.string());
+    return error ? std::string("/") : WithTrailingSlash(current.string());
 }
 
 void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::future<StartFile> startFile)
@@ -63,7 +57,7 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::fu
     ctx.versionText = kVersionText;
     ctx.doc.taskCounter = 0;
     ctx.doc.path = kUnnamed;
-    ctx.doc.modified = 0;
+    ctx.doc.modified = false;
     BuildMainWindow(ctx);
 
     const std::string file = CommandLineFile(args, ctx.startFolder);

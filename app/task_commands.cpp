@@ -2,9 +2,11 @@
 // on another task, so going on would delete or change the wrong one.
 #include "app/task_commands.h"
 
+#include "model/document_edits.h"
 #include "storage/attached_file.h"
 #include "view/task_list_view.h"
 
+#include <cstddef>
 #include <string>
 
 namespace ruru {
@@ -22,18 +24,16 @@ void DeleteSelectedTask(AppContext& ctx)
                                   "Also delete the external file\n\r" + task.externalFile,
                                   platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes)
         RemoveAttachedFile(ctx.programFolder, task.externalFile);
-    ctx.doc.tasks.Delete();
-    RefreshTaskList(ctx, kRefreshAllRows);
-    ctx.doc.modified = 1;
+    DeleteTasks(ctx.doc, {static_cast<std::size_t>(ctx.doc.tasks.Cursor())});
+    RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 void ToggleSelectedTaskCompleted(AppContext& ctx)
 {
     if (!FindSelectedTask(ctx))
         return;
-    ctx.doc.tasks.EditCurrent([](Task& task) { task.completed = task.completed == 1 ? 0 : 1; });
-    ctx.doc.modified = 1;
-    RefreshTaskList(ctx, kRefreshCurrentRow);
+    ToggleTaskCompleted(ctx.doc, static_cast<std::size_t>(ctx.doc.tasks.Cursor()));
+    RefreshTaskList(ctx, Refresh::CurrentRow);
 }
 
 } // namespace ruru

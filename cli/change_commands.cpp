@@ -3,6 +3,7 @@
 #include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "model/document_edits.h"
+#include "model/text_rules.h"
 #include "storage/file_names.h"
 #include "storage/folder_import.h"
 
@@ -34,8 +35,7 @@ bool ReadChoices(const CliContext& context, std::string_view command, const Argu
     choices.priority = args.Value("priority");
     choices.notes = args.Value("note");
     choices.newCategory = args.Has("new-category");
-    if (const auto priority = choices.priority;
-        priority && (priority->size() != 1 || (*priority)[0] < '1' || (*priority)[0] > '5')) {
+    if (const auto priority = choices.priority; priority && PriorityRank(*priority) < 0) {
         UsageError(command, "the priority is 1, 2, 3, 4 or 5, not \"" + *priority + "\"");
         return false;
     }
@@ -57,7 +57,7 @@ int EnsureCategory(RuruDocument& doc, std::string_view command, const TaskChoice
         return kExitOk;
     if (!choices.newCategory)
         return UsageError(command, "no category \"" + *choices.category + "\" (add it with --new-category)");
-    AppendNewCategory(doc, *choices.category);
+    AppendNewCategory(doc, *choices.category, CategoryAddMarks::IfAdded);
     return kExitOk;
 }
 
@@ -75,8 +75,7 @@ void Apply(const TaskChoices& choices, Task& task)
 }
 
 // Runs `change` on the tasks of the rows given after FILE, numbered under the filter of
-// `filterOption`; a bad row refuses the whole command. The document is marked modified once
-// `change` succeeds.
+// `filterOption`; a bad row refuses the whole command.
 int ChangeRows(const CliContext& context, const Arguments& args, std::string_view command,
                std::string_view filterOption,
                const std::function<int(RuruDocument&, std::vector<std::size_t>&)>& change)
@@ -87,19 +86,16 @@ int ChangeRows(const CliContext& context, const Arguments& args, std::string_vie
         std::string problem;
         if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
             return UsageError(command, problem);
-        const int code = change(doc, positions);
-        if (code == kExitOk)
-            doc.modified = 1;
-        return code;
+        return change(doc, positions);
     });
 }
 
-int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, std::int8_t value)
+int MarkRows(const CliContext& context, const Arguments& args, std::string_view command, bool completed)
 {
     return ChangeRows(context, args, command, "category",
-                      [value](RuruDocument& doc, const std::vector<std::size_t>& rows) {
+                      [completed](RuruDocument& doc, const std::vector<std::size_t>& rows) {
                           for (const std::size_t position : rows)
-                              SetTaskCompleted(doc, position, value);
+                              SetTaskCompleted(doc, position, completed);
                           return kExitOk;
                       });
 }
@@ -112,14 +108,14 @@ int AddCommand(const CliContext& context, const Arguments& args)
     if (!ReadChoices(context, "add", args, choices))
         return kExitUsage;
     choices.text = args.operands[1];
-    // The Add Task dialog's defaults: priority "1", no category, not completed.
-    Task task{.priority = "1", .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
+    // The Add Task dialog's defaults: the lowest priority, no category, not completed.
+    Task task{.priority = std::string(kPriorities.front()),
+              .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
     Apply(choices, task);
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
         if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
             return code;
         AddNumberedTask(doc, std::move(task));
-        doc.modified = 1;
         report = std::to_string(doc.tasks.Cursor() + 1);
         return kExitOk;
     });
@@ -127,12 +123,12 @@ int AddCommand(const CliContext& context, const Arguments& args)
 
 int DoneCommand(const CliContext& context, const Arguments& args)
 {
-    return MarkRows(context, args, "done", 1);
+    return MarkRows(context, args, "done", true);
 }
 
 int UndoneCommand(const CliContext& context, const Arguments& args)
 {
-    return MarkRows(context, args, "undone", 0);
+    return MarkRows(context, args, "undone", false);
 }
 
 int EditCommand(const CliContext& context, const Arguments& args)
@@ -168,7 +164,7 @@ int CategoryAddCommand(const CliContext& context, const Arguments& args)
 {
     const std::string& name = args.operands[1];
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
-        switch (AppendNewCategory(doc, name)) {
+        switch (AppendNewCategory(doc, name, CategoryAddMarks::IfAdded)) {
         case CategoryAdd::EmptyName:
             return UsageError("category add", "a category needs a name");
         case CategoryAdd::Duplicate:
@@ -176,7 +172,6 @@ int CategoryAddCommand(const CliContext& context, const Arguments& args)
         case CategoryAdd::Added:
             break;
         }
-        doc.modified = 1;
         return kExitOk;
     });
 }
@@ -191,10 +186,8 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args)
         if (!HasCategory(doc, oldName))
             return UsageError("category rename", "no category \"" + oldName + "\"");
         // The dialog's rule: the unchanged name is no rename (and the file stays as it is).
-        if (newName != oldName) {
+        if (newName != oldName)
             RenameCategory(doc, oldName, newName);
-            doc.modified = 1;
-        }
         return kExitOk;
     });
 }
@@ -206,7 +199,6 @@ int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
         if (!HasCategory(doc, name))
             return UsageError("category delete", "no category \"" + name + "\"");
         DeleteCategory(doc, name);
-        doc.modified = 1;
         return kExitOk;
     });
 }
@@ -240,7 +232,8 @@ int ImportCommand(const CliContext& context, const Arguments& args)
     const FolderImportChoices importChoices{.includeSubfolders = recursive,
                                             .markCompleted = args.Has("done"),
                                             .category = choices.category.value_or(""),
-                                            .priority = choices.priority.value_or("1")};
+                                            .priority =
+                                                choices.priority.value_or(std::string(kPriorities.front()))};
     FolderWalkCounts walked;
     const int code = ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
         if (const int refused = EnsureCategory(doc, "import", choices); refused != kExitOk)

@@ -79,7 +79,7 @@ int ChangeFile(const CliContext& context, const std::string& file, const Change&
     std::string report;
     if (const int code = change(doc, report); code != kExitOk)
         return code;
-    if (doc.modified != 0) {
+    if (doc.modified) {
         const WriteResult written = WriteDocument(doc, context.workingFolder);
         if (!written.ok) {
             std::fprintf(stderr, "ruru: %s\n", written.message.c_str());

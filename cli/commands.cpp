@@ -6,7 +6,7 @@
 #include "cli/row_output.h"
 #include "model/completion.h"
 #include "model/document.h"
-#include "model/sorting.h"
+#include "model/document_edits.h"
 #include "model/text_rules.h"
 
 #include <cstdio>
@@ -65,7 +65,7 @@ int SortCommand(const CliContext& context, const Arguments& args)
         return UsageError("sort", "sort tasks or categories, not \"" + what + "\"" + usage);
     if (direction != "asc" && direction != "desc")
         return UsageError("sort", "the order is asc or desc, not \"" + direction + "\"" + usage);
-    const int order = direction == "asc" ? kSortAscending : kSortDescending;
+    const SortDirection order = direction == "asc" ? SortDirection::Ascending : SortDirection::Descending;
     return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
         if (what == "tasks")
             SortTasks(doc, order);

@@ -265,12 +265,14 @@ bool ReadsAsMark(std::string_view text, bool startsLine)
            OpensWithWord(text, 3);
 }
 
-// "A" for "5" down to "E" for "1"; 0 for any other priority text, which todo.txt cannot hold.
+// "A" for the highest priority down to "E" for the lowest; 0 for any other priority text,
+// which todo.txt cannot hold.
 char PriorityLetter(std::string_view priority)
 {
-    if (priority.size() != 1 || priority[0] < '1' || priority[0] > '5')
+    const int rank = PriorityRank(priority);
+    if (rank < 0)
         return 0;
-    return static_cast<char>('A' + ('5' - priority[0]));
+    return static_cast<char>('A' + (static_cast<int>(kPriorities.size()) - 1 - rank));
 }
 
 void TodoTxtLine(Output& out, const Task& task)

@@ -3,6 +3,7 @@
 #include "cli/cli_files.h"
 #include "cli/command_table.h"
 #include "storage/large_pages.h"
+#include "storage/file_names.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -102,8 +103,6 @@ int main(int argc, char** argv)
         return ruru::UsageError(command->name, "wrong number of operands" + usage);
 
     std::error_code error;
-    std::string folder = std::filesystem::current_path(error).native();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return command->run(ruru::CliContext{folder}, args);
+    const std::string current = std::filesystem::current_path(error).native();
+    return command->run(ruru::CliContext{error ? std::string("/") : ruru::WithTrailingSlash(current)}, args);
 }

@@ -1,5 +1,6 @@
 #include "desktop/program_places.h"
 
+#include "storage/file_names.h"
 #include "storage/safe_write.h"
 #include "storage/settings_file.h"
 
@@ -38,9 +39,7 @@ std::string BaseFolder(const char* variable, const std::string& home, const char
         folder = value;
     else if (!home.empty())
         folder = WithoutTrailingSeparator(home) + underHome;
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    return folder;
+    return WithTrailingSlash(std::move(folder));
 }
 
 std::string HomeFolder()

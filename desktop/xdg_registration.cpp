@@ -1,4 +1,4 @@
-// Each step reports its own failure and never stops the others, as the registry steps do.
+// Each step reports its own failure and never stops the others.
 // The cache tools run synchronously with a bound on their time: they are short, and the caller
 // expects the registration done when it returns.
 #include "desktop/xdg_registration.h"

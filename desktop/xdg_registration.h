@@ -13,6 +13,14 @@
 
 namespace ruru {
 
+// The registered program is this executable name in the program folder, whatever name the
+// running one has.
+inline constexpr const char* kProgramFileName = "velorin-ruru";
+
+// The box every failed step shows.
+inline constexpr const char* kRegistrationErrorTitle = "Fehler";
+inline constexpr const char* kRegistrationErrorText = "Ein Fehler ist aufgetreten";
+
 // Registers `type` under folders.dataHome and folders.configHome, taking the icons from
 // iconTheme (a folder laid out as hicolor/<size>/apps/<name>.png). Every step runs; the result
 // names each step that failed, one line each, and is empty when all were done. A cache tool

@@ -21,37 +21,41 @@ namespace ruru {
 
 namespace {
 
+using namespace about_window;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
 
-constexpr int kWindow = 1;
-constexpr int kOkButton = 11;
-constexpr int kTitleLine = 12;
-constexpr int kMailLink = 16;
-constexpr int kWebLink = 18;
-constexpr int kPicture = 19;
 constexpr platform::Colour kLinkRed{255, 0, 0};
 
 constexpr const char* kContactAddress = RURU_CONTACT_ADDRESS;
 constexpr const char* kWebHost = RURU_WEB_HOST;
 
-// The copyright line (14) sits in the free row under the title.
+// The copyright line sits in the free row under the title.
 std::array<ControlSpec, 12> AboutControls(const std::string& titleLine)
 {
     return {{
         {kOkButton, ControlType::Button, {100, 170, 200, 20}, "Ok"},
         {kTitleLine, ControlType::CentreLabel, {110, 10, 280, 15}, titleLine},
-        {14, ControlType::CentreLabel, {110, 30, 280, 15}, "Copyright (C) the Velorin Ruru authors"},
-        {15, ControlType::Label, {110, 50, 50, 15}, "E-mail : "},
+        {kCopyrightLine,
+         ControlType::CentreLabel,
+         {110, 30, 280, 15},
+         "Copyright (C) the Velorin Ruru authors"},
+        {kMailLabel, ControlType::Label, {110, 50, 50, 15}, "E-mail : "},
         {kMailLink, ControlType::Hyperlink, {150, 50, 100, 15}, kContactAddress, -1, -1, 0, {}, kLinkRed},
-        {17, ControlType::Label, {270, 50, 50, 15}, "Web : "},
+        {kWebLabel, ControlType::Label, {270, 50, 50, 15}, "Web : "},
         {kWebLink, ControlType::Hyperlink, {305, 50, 80, 15}, kWebHost, -1, -1, 0, {}, kLinkRed},
         {kPicture, ControlType::SunkenPicture, {5, 5, 90, 150}, {}},
-        {20, ControlType::Label, {110, 70, 280, 15}, "Thanks to :"},
-        {21, ControlType::Label, {110, 85, 280, 15}, "C. A. R. Hoare, for the quicksort algorithm"},
-        {22, ControlType::Label, {110, 100, 280, 15}, "Haavard Nord and Eirik Chambe-Eng, for Qt"},
-        {24, ControlType::CentreLabel, {110, 145, 280, 15}, "Freeware from the Velorin Ruru project"},
+        {kThanksLine, ControlType::Label, {110, 70, 280, 15}, "Thanks to :"},
+        {kQuicksortLine,
+         ControlType::Label,
+         {110, 85, 280, 15},
+         "C. A. R. Hoare, for the quicksort algorithm"},
+        {kQtLine, ControlType::Label, {110, 100, 280, 15}, "Haavard Nord and Eirik Chambe-Eng, for Qt"},
+        {kFreewareLine,
+         ControlType::CentreLabel,
+         {110, 145, 280, 15},
+         "Freeware from the Velorin Ruru project"},
     }};
 }
 

@@ -2,36 +2,33 @@
 // never differ between the main window and the dialogs.
 #include "dialogs/add_category.h"
 
-#include "model/document_edits.h"
 #include "view/main_window.h"
 
 namespace ruru {
 
-std::optional<std::string> AskNewCategory(AppContext& ctx)
+std::optional<std::string> AskNewCategory(AppContext& ctx, CategoryAddMarks marks)
 {
     std::string name =
         ctx.requesters.TextRequester("Add Category", "Enter the name of the category to add.", "");
-    if (name.empty())
+    switch (AppendNewCategory(ctx.doc, name, marks)) {
+    case CategoryAdd::EmptyName:
         return std::nullopt;
-    auto& categories = ctx.doc.categories;
-    const bool exists = HasCategory(ctx.doc, name);
-    categories.Traversed();
-    if (exists) {
+    case CategoryAdd::Duplicate:
         ctx.requesters.MessageBox(
             "Duplicate Categories",
             "You have tried to add a category that already exists.\n\rCategory not accepted.",
             platform::MessageButtons::Ok);
         return std::nullopt;
+    case CategoryAdd::Added:
+        break;
     }
     platform::AddEntry(ctx.gui, kMainWindow, kCategoryBox, name);
-    categories.Add().name = name;
     return name;
 }
 
 void AddCategory(AppContext& ctx)
 {
-    if (AskNewCategory(ctx))
-        ctx.doc.modified = 1;
+    AskNewCategory(ctx, CategoryAddMarks::IfAdded);
 }
 
 } // namespace ruru

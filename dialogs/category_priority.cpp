@@ -4,6 +4,7 @@
 
 #include "modal/dialog_window.h"
 #include "model/document_edits.h"
+#include "model/text_rules.h"
 #include "view/task_list_view.h"
 
 #include <array>
@@ -13,22 +14,17 @@ namespace ruru {
 
 namespace {
 
+using namespace category_priority;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 3;
-constexpr int kCategoryList = 100;
-constexpr int kPriorityList = 101;
-constexpr int kSetButton = 102;
-constexpr int kDoneButton = 103;
 
 constexpr std::array<ControlSpec, 5> kControls{{
     {kCategoryList, ControlType::ListBox, {10, 10, 480, 200}, {}},
     {kPriorityList, ControlType::ComboBox, {100, 220, 50, 100}, {}},
     {kSetButton, ControlType::Button, {160, 220, 100, 20}, "Set"},
     {kDoneButton, ControlType::Button, {400, 240, 90, 20}, "Done"},
-    {104, ControlType::RightLabel, {10, 223, 85, 20}, "Priority", kPriorityList},
+    {kPriorityLabel, ControlType::RightLabel, {10, 223, 85, 20}, "Priority", kPriorityList},
 }};
 
 struct PriorityDialog {
@@ -39,9 +35,8 @@ struct PriorityDialog {
     {
         const std::string priority = platform::SelectedEntryText(ctx.gui, kWindow, kPriorityList);
         SetCategoryPriority(ctx.doc, chosen, priority);
-        RefreshTaskList(ctx, kRefreshAllRows);
+        RefreshTaskList(ctx, Refresh::AllRows);
         platform::ActivateWindow(ctx.gui, kWindow);
-        ctx.doc.modified = 1;
     }
 
     DialogStep Handle(const platform::Event& event)
@@ -71,7 +66,7 @@ void ShowCategoryPriorityDialog(AppContext& ctx)
         return;
     platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
     AddCategoryEntries(ctx, kWindow, kCategoryList);
-    for (const char* priority : {"1", "2", "3", "4", "5"})
+    for (const std::string_view priority : kPriorities)
         platform::AddEntry(gui, kWindow, kPriorityList, priority);
     platform::SelectEntry(gui, kWindow, kPriorityList, 0);
 

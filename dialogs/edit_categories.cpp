@@ -5,7 +5,6 @@
 #include "dialogs/add_category.h"
 #include "modal/dialog_window.h"
 #include "model/document_edits.h"
-#include "model/sorting.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 
@@ -16,18 +15,10 @@ namespace ruru {
 
 namespace {
 
+using namespace edit_categories;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 3;
-constexpr int kCategoryList = 11;
-constexpr int kAddButton = 12;
-constexpr int kDeleteButton = 13;
-constexpr int kDoneButton = 14;
-constexpr int kRenameButton = 15;
-constexpr int kSortAscendingButton = 16;
-constexpr int kSortDescendingButton = 17;
 
 constexpr std::array<ControlSpec, 7> kControls{{
     {kCategoryList, ControlType::ListBox, {10, 10, 400, 200}, {}},
@@ -60,15 +51,13 @@ void RenameSelected(AppContext& ctx)
         return;
     RenameCategory(ctx.doc, oldName, newName);
     RefillList(ctx);
-    ctx.doc.modified = 1;
 }
 
-void SortFromDialog(AppContext& ctx, int direction)
+void SortFromDialog(AppContext& ctx, SortDirection direction)
 {
     SortCategories(ctx.doc, direction);
     FillCategoryBox(ctx);
     RefillList(ctx);
-    ctx.doc.modified = 1;
 }
 
 DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
@@ -79,23 +68,21 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
         return DialogStep::Continue;
     switch (event.item) {
     case kAddButton:
-        AddCategory(ctx);
+        AskNewCategory(ctx, CategoryAddMarks::Always); // modified also after a cancelled or refused name
         RefillList(ctx);
-        ctx.doc.modified = 1; // also after a cancelled or refused name
         break;
     case kDeleteButton:
         DeleteCategory(ctx.doc, SelectedName(ctx));
         RefillList(ctx);
-        ctx.doc.modified = 1;
         break;
     case kRenameButton:
         RenameSelected(ctx);
         break;
     case kSortAscendingButton:
-        SortFromDialog(ctx, kSortAscending);
+        SortFromDialog(ctx, SortDirection::Ascending);
         break;
     case kSortDescendingButton:
-        SortFromDialog(ctx, kSortDescending);
+        SortFromDialog(ctx, SortDirection::Descending);
         break;
     case kDoneButton:
         return DialogStep::End;
@@ -130,10 +117,9 @@ void ShowEditCategoriesDialog(AppContext& ctx)
     // The position is restored, not the name: a deleted filter gives way to its successor.
     FillCategoryBox(ctx);
     const int count = platform::EntryCount(gui, kMainWindow, kCategoryBox);
-    platform::SelectEntry(gui, kMainWindow, kCategoryBox,
-                          filterPosition >= 0 && filterPosition <= count - 1 ? filterPosition : 0);
+    SelectCategoryPosition(ctx, filterPosition >= 0 && filterPosition <= count - 1 ? filterPosition : 0);
     platform::CloseWindow(gui, kWindow);
-    RefreshTaskList(ctx, kRefreshAllRows);
+    RefreshTaskList(ctx, Refresh::AllRows);
 }
 
 } // namespace ruru

@@ -6,6 +6,8 @@
 
 #include "dialogs/add_category.h"
 #include "modal/dialog_window.h"
+#include "model/text_rules.h"
+#include "storage/file_names.h"
 #include "storage/folder_import.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
@@ -18,23 +20,10 @@ namespace ruru {
 
 namespace {
 
+using namespace import_folder;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = kImportFolderWindow;
-constexpr int kOk = 11;
-constexpr int kCancel = 12;
-constexpr int kBrowse = 13;
-constexpr int kFolderField = 14;
-constexpr int kPreviewList = 15;
-constexpr int kMarkCompleted = 16;
-constexpr int kCategoryChoice = 17;
-constexpr int kAddCategoryButton = 18;
-constexpr int kCategoryLabel = 19;
-constexpr int kPriorityChoice = 20;
-constexpr int kPriorityLabel = 21;
-constexpr int kIncludeSubfolders = 22;
 
 constexpr std::array kControls{
     ControlSpec{kOk, ControlType::Button, {200, 330, 90, 20}, "Ok"},
@@ -42,15 +31,13 @@ constexpr std::array kControls{
     ControlSpec{kBrowse, ControlType::Button, {10, 10, 100, 20}, "Browse..."},
     ControlSpec{kFolderField, ControlType::ReadOnlyField, {10, 40, 380, 20}, ""},
     ControlSpec{kPreviewList, ControlType::ListBox, {10, 60, 380, 200}, ""},
-    // The two check boxes are 40 pixels wider than 150, into free space, so that their captions
-    // fit in the desktop's font.
-    ControlSpec{kMarkCompleted, ControlType::CheckBox, {10, 260, 190, 20}, "Mark Entries Completed"},
+    ControlSpec{kMarkCompleted, ControlType::CheckBox, {10, 260, 150, 20}, "Mark Entries Completed"},
     ControlSpec{kCategoryChoice, ControlType::ComboBox, {90, 280, 200, 100}, ""},
     ControlSpec{kAddCategoryButton, ControlType::Button, {300, 280, 90, 20}, "Add Category..."},
     ControlSpec{kCategoryLabel, ControlType::RightLabel, {0, 283, 80, 20}, "Category", kCategoryChoice},
     ControlSpec{kPriorityChoice, ControlType::ComboBox, {90, 300, 100, 100}, ""},
     ControlSpec{kPriorityLabel, ControlType::RightLabel, {0, 303, 80, 20}, "Priority", kPriorityChoice},
-    ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 190, 20}, "Include Subdirectories"},
+    ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 150, 20}, "Include Subdirectories"},
 };
 
 constexpr dialogs::DialogSpec kDialog{kWindow, "Import Folder", {400, 360}};
@@ -60,13 +47,6 @@ std::string BrowserStartFolder(std::string folder)
 {
     if (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return folder;
-}
-
-std::string WithTrailingSlash(std::string folder)
-{
-    if (!folder.empty() && folder.back() != '/')
-        folder.push_back('/');
     return folder;
 }
 
@@ -90,7 +70,7 @@ void FillChoices(AppContext& ctx, const std::string& folder)
     platform::SetAccessibleName(gui, kWindow, kPreviewList, "Files");
     AddCategoryEntries(ctx, kWindow, kCategoryChoice);
     platform::SelectEntry(gui, kWindow, kCategoryChoice, RowCategoryEntry(ctx.doc));
-    platform::AddEntries(gui, kWindow, kPriorityChoice, {"1", "2", "3", "4", "5"});
+    platform::AddEntries(gui, kWindow, kPriorityChoice, {kPriorities.begin(), kPriorities.end()});
     platform::SelectEntry(gui, kWindow, kPriorityChoice, 0);
     platform::SetChecked(gui, kWindow, kIncludeSubfolders, true);
 }
@@ -130,7 +110,7 @@ void Browse(AppContext& ctx, std::string& folder)
 
 void AddCategoryFromDialog(AppContext& ctx)
 {
-    if (const std::optional<std::string> name = AskNewCategory(ctx))
+    if (const std::optional<std::string> name = AskNewCategory(ctx, CategoryAddMarks::Never))
         platform::AddEntry(ctx.gui, kWindow, kCategoryChoice, *name);
 }
 
@@ -197,7 +177,7 @@ void ShowImportFolderDialog(AppContext& ctx)
     dialogs::RunDialog(gui, kWindow, handlers);
 
     platform::CloseWindow(gui, kWindow);
-    RefreshTaskList(ctx, kRefreshAllRows);
+    RefreshTaskList(ctx, Refresh::AllRows);
     if (const std::string text = UnimportedFilesText(report.walk); !text.empty())
         ctx.requesters.MessageBox("Import Folder", text, platform::MessageButtons::Ok);
 }

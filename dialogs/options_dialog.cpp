@@ -12,16 +12,10 @@ namespace ruru {
 
 namespace {
 
+using namespace options_dialog;
 using dialogs::ControlSpec;
 using dialogs::DialogStep;
 
-constexpr int kWindow = 5;
-constexpr int kOkButton = 11;
-constexpr int kCancelButton = 12;
-constexpr int kTabPanel = 13;
-constexpr int kAssignNowButton = 17;
-constexpr int kGeneralPage = 0;
-constexpr int kViewersPage = 1;
 constexpr platform::Size kInner{400, 300};
 
 constexpr std::array<std::string_view, 2> kPages{"General", "Internal Viewers"};
@@ -41,16 +35,22 @@ constexpr std::array<ControlSpec, 13> kControls{{
     {kOkButton, Button, {200, 270, 90, 20}, "Ok"},
     {kCancelButton, Button, {300, 270, 90, 20}, "Cancel"},
     {kTabPanel, TabPanel, {0, 5, kInner.width, kInner.height - 45}, {}, -1, -1, 0, kPages},
-    OnPage(kGeneralPage, {14, CheckBox, {10, 10, 190, 20}, "Autosort Task List"}),
-    OnPage(kGeneralPage, {15, CheckBox, {10, 30, 190, 20}, "Autosort Category List"}),
-    OnPage(kGeneralPage, {16, CheckBox, {10, 50, 190, 20}, "Associate .vlr with Velorin Ruru"}),
+    OnPage(kGeneralPage, {kAutosortTasksBox, CheckBox, {10, 10, 190, 20}, "Autosort Task List"}),
+    OnPage(kGeneralPage, {kAutosortCategoriesBox, CheckBox, {10, 30, 190, 20}, "Autosort Category List"}),
+    OnPage(kGeneralPage, {kAssociateBox, CheckBox, {10, 50, 190, 20}, "Associate .vlr with Velorin Ruru"}),
     OnPage(kGeneralPage, {kAssignNowButton, Button, {200, 50, 100, 20}, "Assign Now"}),
+    OnPage(kViewersPage, {kImageViewerBox,
+                          CheckBox,
+                          {10, 10, 390, 20},
+                          "Use internal viewer for images (bmp,ico,png,jpg,tiff,tga)"}),
     OnPage(kViewersPage,
-           {18, CheckBox, {10, 10, 390, 20}, "Use internal viewer for images (bmp,ico,png,jpg,tiff,tga)"}),
-    OnPage(kViewersPage, {19, CheckBox, {10, 50, 390, 20}, "Use internal viewer for video (avi, mpg)"}),
-    OnPage(kViewersPage, {20, CheckBox, {10, 90, 390, 20}, "Use internal player for audio (wav, ogg)"}),
-    OnPage(kViewersPage, {21, CheckBox, {20, 30, 380, 20}, "Always show image window ( window on top )"}),
-    OnPage(kViewersPage, {22, CheckBox, {20, 70, 380, 20}, "Always show video window ( window on top )"}),
+           {kVideoViewerBox, CheckBox, {10, 50, 390, 20}, "Use internal viewer for video (avi, mpg)"}),
+    OnPage(kViewersPage,
+           {kSoundPlayerBox, CheckBox, {10, 90, 390, 20}, "Use internal player for audio (wav, ogg)"}),
+    OnPage(kViewersPage,
+           {kImageOnTopBox, CheckBox, {20, 30, 380, 20}, "Always show image window ( window on top )"}),
+    OnPage(kViewersPage,
+           {kVideoOnTopBox, CheckBox, {20, 70, 380, 20}, "Always show video window ( window on top )"}),
 }};
 
 struct OptionBox {
@@ -58,14 +58,14 @@ struct OptionBox {
     std::int8_t Settings::*field;
 };
 
-// The Autosort boxes (14, 15) belong to no field: they open unchecked and are never read.
+// The Autosort boxes belong to no field: they open unchecked and are never read.
 constexpr std::array<OptionBox, 6> kOptionBoxes{{
-    {16, &Settings::associateOnStartup},
-    {18, &Settings::useInternalImageViewer},
-    {19, &Settings::useInternalVideoViewer},
-    {20, &Settings::useInternalSoundPlayer},
-    {21, &Settings::imageOnTop},
-    {22, &Settings::videoOnTop},
+    {kAssociateBox, &Settings::associateOnStartup},
+    {kImageViewerBox, &Settings::useInternalImageViewer},
+    {kVideoViewerBox, &Settings::useInternalVideoViewer},
+    {kSoundPlayerBox, &Settings::useInternalSoundPlayer},
+    {kImageOnTopBox, &Settings::imageOnTop},
+    {kVideoOnTopBox, &Settings::videoOnTop},
 }};
 
 void ShowOptions(AppContext& ctx)

@@ -2,6 +2,7 @@
 #include "dialogs/project_options.h"
 
 #include "modal/dialog_window.h"
+#include "model/document_edits.h"
 #include "view/main_window.h"
 
 #include <array>
@@ -10,20 +11,16 @@ namespace ruru {
 
 namespace {
 
+using namespace project_options;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 4;
-constexpr int kOkButton = 11;
-constexpr int kCancelButton = 12;
-constexpr int kNameField = 13;
 
 constexpr std::array<ControlSpec, 4> kControls{{
     {kOkButton, ControlType::Button, {200, 70, 90, 20}, "Ok"},
     {kCancelButton, ControlType::Button, {300, 70, 90, 20}, "Cancel"},
     {kNameField, ControlType::TextField, {100, 10, 290, 20}, {}},
-    {20, ControlType::RightLabel, {0, 13, 95, 20}, "Project Name", kNameField},
+    {kNameLabel, ControlType::RightLabel, {0, 13, 95, 20}, "Project Name", kNameField},
 }};
 
 DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
@@ -33,8 +30,7 @@ DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
     if (event.kind != platform::EventKind::Control)
         return DialogStep::Continue;
     if (event.item == kOkButton) {
-        ctx.doc.projectName = platform::ControlText(ctx.gui, kWindow, kNameField);
-        ctx.doc.modified = 1;
+        SetProjectName(ctx.doc, platform::ControlText(ctx.gui, kWindow, kNameField));
         return DialogStep::End;
     }
     return event.item == kCancelButton ? DialogStep::End : DialogStep::Continue;

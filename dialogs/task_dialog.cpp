@@ -16,22 +16,10 @@ namespace ruru {
 
 namespace {
 
+using namespace task_dialog;
 using dialogs::ControlSpec;
 using dialogs::ControlType;
 using dialogs::DialogStep;
-
-constexpr int kWindow = 2;
-constexpr int kTextField = 11;
-constexpr int kCategoryList = 12;
-constexpr int kAddCategoryButton = 13;
-constexpr int kPriorityList = 14;
-constexpr int kNoteField = 15;
-constexpr int kConfirmButton = 16; // "Add" or "Ok"
-constexpr int kCloseButton = 17;   // "Close" or "Cancel"
-constexpr int kCompletedBox = 18;
-constexpr int kFileField = 19;
-constexpr int kBrowseButton = 20;
-constexpr int kRunButton = 21;
 
 enum class Mode { Add, Edit };
 
@@ -51,11 +39,11 @@ std::array<ControlSpec, 16> TaskControls(Mode mode)
         {kFileField, ControlType::ReadOnlyField, {100, 90, 400, 20}, {}},
         {kBrowseButton, ControlType::Button, {510, 90, 50, 20}, "Browse..."},
         {kRunButton, ControlType::Button, {560, 90, 40, 20}, "Run"},
-        {22, ControlType::RightLabel, {0, 13, 95, 20}, "Task", kTextField},
-        {23, ControlType::RightLabel, {0, 33, 95, 20}, "Category", kCategoryList},
-        {24, ControlType::RightLabel, {0, 53, 95, 20}, "Priority", kPriorityList},
-        {25, ControlType::RightLabel, {0, 73, 95, 20}, "Note", kNoteField},
-        {26, ControlType::RightLabel, {0, 93, 95, 20}, "External File", kFileField},
+        {kTextLabel, ControlType::RightLabel, {0, 13, 95, 20}, "Task", kTextField},
+        {kCategoryLabel, ControlType::RightLabel, {0, 33, 95, 20}, "Category", kCategoryList},
+        {kPriorityLabel, ControlType::RightLabel, {0, 53, 95, 20}, "Priority", kPriorityList},
+        {kNoteLabel, ControlType::RightLabel, {0, 73, 95, 20}, "Note", kNoteField},
+        {kFileLabel, ControlType::RightLabel, {0, 93, 95, 20}, "External File", kFileField},
     }};
 }
 
@@ -73,16 +61,18 @@ void FillCategoryChoices(AppContext& ctx, const std::string* selected)
     platform::SelectEntry(ctx.gui, kWindow, kCategoryList, position);
 }
 
-// "1" to "5"; `priority` selects its own entry, any other text selects none.
+// The priorities; `priority` selects the entry of its number, any other text selects none.
 void FillPriorityChoices(AppContext& ctx, const std::string& priority)
 {
-    for (int value = 1; value <= 5; ++value)
-        platform::AddEntry(ctx.gui, kWindow, kPriorityList, std::to_string(value));
+    for (const std::string_view entry : kPriorities)
+        platform::AddEntry(ctx.gui, kWindow, kPriorityList, entry);
     const std::int32_t number = ParseNumber(priority);
-    platform::SelectEntry(ctx.gui, kWindow, kPriorityList, number >= 1 && number <= 5 ? number - 1 : -1);
+    const bool listed = number >= 1 && number <= static_cast<std::int32_t>(kPriorities.size());
+    platform::SelectEntry(ctx.gui, kWindow, kPriorityList, listed ? number - 1 : -1);
 }
 
-Task TaskFromControls(const AppContext& ctx, std::int32_t index)
+// The task the controls describe; its index is the document's to give.
+Task TaskFromControls(const AppContext& ctx)
 {
     auto& gui = ctx.gui;
     return Task{
@@ -91,14 +81,13 @@ Task TaskFromControls(const AppContext& ctx, std::int32_t index)
         .category = platform::SelectedEntryText(gui, kWindow, kCategoryList),
         .priority = platform::SelectedEntryText(gui, kWindow, kPriorityList),
         .externalFile = platform::ControlText(gui, kWindow, kFileField),
-        .index = index,
         .completed = static_cast<std::int8_t>(platform::IsChecked(gui, kWindow, kCompletedBox) ? 1 : 0),
     };
 }
 
 void AddCategoryFromDialog(AppContext& ctx)
 {
-    if (const auto name = AskNewCategory(ctx))
+    if (const auto name = AskNewCategory(ctx, CategoryAddMarks::Never))
         platform::AddEntry(ctx.gui, kWindow, kCategoryList, *name);
 }
 
@@ -121,13 +110,12 @@ void RunAttachedFile(AppContext& ctx)
 void Confirm(AppContext& ctx, Mode mode)
 {
     if (mode == Mode::Add) {
-        AddNumberedTask(ctx.doc, TaskFromControls(ctx, 0));
-        ctx.doc.modified = 1;
-        RefreshTaskList(ctx, kRefreshAllRows);
+        AddNumberedTask(ctx.doc, TaskFromControls(ctx));
+        RefreshTaskList(ctx, Refresh::AllRows);
         return;
     }
-    ctx.doc.tasks.EditCurrent([&ctx](Task& task) { task = TaskFromControls(ctx, task.index); });
-    ctx.doc.modified = 1;
+    // The cursor is still on the task ShowEditTaskDialog found: nothing in the dialog moves it.
+    EditTask(ctx.doc, static_cast<std::size_t>(ctx.doc.tasks.Cursor()), TaskFromControls(ctx));
 }
 
 DialogStep HandleEvent(AppContext& ctx, Mode mode, const platform::Event& event)
@@ -190,7 +178,8 @@ void RunTaskDialog(AppContext& ctx, Mode mode, const Task& task, const std::stri
 void ShowAddTaskDialog(AppContext& ctx)
 {
     const std::string filter = platform::SelectedEntryText(ctx.gui, kMainWindow, kCategoryBox);
-    RunTaskDialog(ctx, Mode::Add, Task{.priority = "1"}, filter == kAllCategories ? nullptr : &filter);
+    RunTaskDialog(ctx, Mode::Add, Task{.priority = std::string(kPriorities.front())},
+                  filter == kAllCategories ? nullptr : &filter);
 }
 
 void ShowEditTaskDialog(AppContext& ctx)
@@ -203,7 +192,7 @@ void ShowEditTaskDialog(AppContext& ctx)
     // A found task's texts are the row's, so it preselects exactly what the row shows.
     const Task shown = *task;
     RunTaskDialog(ctx, Mode::Edit, shown, &shown.category);
-    RefreshTaskList(ctx, kRefreshCurrentRow);
+    RefreshTaskList(ctx, Refresh::CurrentRow);
 }
 
 } // namespace ruru

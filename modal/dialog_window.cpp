@@ -1,6 +1,6 @@
-// The modal rule lives here once: a dialog's loop owns the one event queue while it runs and
-// drops what belongs to other windows, instead of disabling them as the toolkit's own modal
-// windows would.
+// The modal rule lives here once: the window is modal to the toolkit, so no other window of
+// the program takes a click or a key while it is open, and its loop owns the one event queue
+// and drops what still arrives for other windows (menu shortcuts, close requests).
 #include "modal/dialog_window.h"
 
 #include <string>
@@ -58,7 +58,7 @@ void CreateControl(platform::Gui& gui, int window, const ControlSpec& entry)
 bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls)
 {
     const platform::WindowFrame frame{
-        .closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false};
+        .closeBox = true, .sizable = false, .minimizeBox = false, .maximizeBox = false, .modal = true};
     if (!platform::OpenWindow(gui, dialog.window, dialog.title, dialog.inner, frame,
                               platform::Placement::CentreOverActive))
         return false;

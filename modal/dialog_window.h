@@ -1,6 +1,6 @@
 // What every modal window of the program shares: a window described as a table of controls,
-// and the wait loop that makes it modal without disabling the main window. A dialog is then
-// its table plus the handlers of its own events.
+// modal to the toolkit (the other windows stay enabled but take no input), and the wait loop
+// that serves it. A dialog is then its table plus the handlers of its own events.
 #pragma once
 
 #include "platform/gui.h"
@@ -48,8 +48,8 @@ struct DialogSpec {
 };
 
 // Opens the window centred over the active window (its left and top edges never negative; on
-// the screen when no window is active), fixed size with a close box only, makes it topmost and
-// creates the controls in table order. False when the window cannot be opened.
+// the screen when no window is active), fixed size with a close box only, modal and topmost,
+// and creates the controls in table order. False when the window cannot be opened.
 bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls);
 
 enum class DialogStep { Continue, End };

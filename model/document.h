@@ -20,7 +20,7 @@ struct RuruDocument {
     std::string projectName;
     std::string path = kUnnamed; // "Unnamed" while the document has no file
     std::string folder;          // folder part, with trailing separator, of the file last loaded
-    std::int8_t modified = 0;
+    bool modified = false;
     TaskList tasks;
     CursorList<Category> categories;
     std::string filterText; // category filter last taken from the category box

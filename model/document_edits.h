@@ -1,11 +1,15 @@
-// The changes the editing commands make to a document, without any window: the dialogs and
-// `ruru` call the same functions, so a list changed from a terminal follows the same rules.
+// Every change to a document's contents, without any window: the dialogs, the main window's
+// commands, Import Folder and `ruru` all call these, so a list changed from a terminal follows
+// the same rules, and these functions alone set `modified` (loading, saving and New clear it).
+// Each serves one command as a person gives it, and counts as a change even where the command
+// leaves the contents as they were (a sort of one task, an import that finds nothing new).
 #pragma once
 
 #include "model/document.h"
+#include "model/sort_range.h"
 
 #include <cstddef>
-#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +27,27 @@ void AddNumberedTask(RuruDocument& doc, Task task);
 // externalFile and completed from `fields`; its index stays.
 void EditTask(RuruDocument& doc, std::size_t position, const Task& fields);
 
-// Sets completed of the task at `position` (1 done, 0 not done).
-void SetTaskCompleted(RuruDocument& doc, std::size_t position, std::int8_t value);
+// Sets completed of the task at `position` to 1 or 0.
+void SetTaskCompleted(RuruDocument& doc, std::size_t position, bool completed);
+
+// Toggle Task Completed: a task whose completed is 1 gets 0, any other value gets 1.
+void ToggleTaskCompleted(RuruDocument& doc, std::size_t position);
+
+// Mark All Tasks (Not) Completed: every task gets completed 1 or 0; the task cursor ends on
+// the last task.
+void MarkAllTasks(RuruDocument& doc, bool completed);
 
 // Removes the tasks at `positions` (any order, repeats allowed, each below the task count) in
 // one pass; the others keep their order. The task cursor ends on the last task (none when the
 // list became empty), as after a rebuild.
 void DeleteTasks(RuruDocument& doc, std::vector<std::size_t> positions);
+
+// Sorts tasks by text. With two or more tasks the task cursor ends on the last task.
+void SortTasks(RuruDocument& doc, SortDirection direction);
+
+// Sorts categories by name. The cursor ends on the last category (where the category box
+// refill leaves it); refilling the box is the caller's job.
+void SortCategories(RuruDocument& doc, SortDirection direction);
 
 // True when an entry of the category list has exactly this name.
 bool HasCategory(const RuruDocument& doc, std::string_view name);
@@ -40,9 +58,14 @@ enum class CategoryAdd {
     Duplicate, // the caller shows "Duplicate Categories"
 };
 
+// Which answers to Add Category set `modified`. The main window's command and `ruru` count only
+// an added name. The task and import dialogs' buttons never count it: the dialog's own "Add" or
+// "Ok" does. Edit Categories' button counts every answer, an empty or refused one too.
+enum class CategoryAddMarks { IfAdded, Never, Always };
+
 // Add Category's check and append: an empty name or one an entry has already (exact bytes) is
 // refused; any other is appended at the end of the list, where the cursor ends.
-CategoryAdd AppendNewCategory(RuruDocument& doc, const std::string& name);
+CategoryAdd AppendNewCategory(RuruDocument& doc, const std::string& name, CategoryAddMarks marks);
 
 // Removes every entry of that name; every task of the category gets "-".
 void DeleteCategory(RuruDocument& doc, const std::string& name);
@@ -54,5 +77,14 @@ void RenameCategory(RuruDocument& doc, const std::string& oldName, const std::st
 
 // Gives every task of the category this priority text.
 void SetCategoryPriority(RuruDocument& doc, const std::string& name, const std::string& priority);
+
+// Project Options' "Ok", whether or not the name differs.
+void SetProjectName(RuruDocument& doc, std::string name);
+
+// Import Folder's change, as the import rule found it: `categories` are appended at the end of
+// the category list, then `taskCount` tasks at the end of the task list, each filled in place
+// by `fill` in list order. Both cursors end on the last element.
+void AppendImport(RuruDocument& doc, std::vector<std::string> categories, std::size_t taskCount,
+                  const std::function<void(Task&)>& fill);
 
 } // namespace ruru

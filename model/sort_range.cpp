@@ -191,7 +191,7 @@ void FillChunk(Slot& slot, std::string_view key, std::size_t offset)
 // keys that are equal or share their start never cost a byte-wise comparison, and keeps
 // no folded copy of the texts.
 template <typename Record, typename KeyOf>
-std::vector<Entry> RankedEntries(std::span<const Record> records, KeyOf keyOf, SortRule rule)
+std::vector<Entry> RankedEntries(std::span<const Record> records, KeyOf keyOf, SortDirection rule)
 {
     const std::size_t count = records.size();
     std::vector<Slot> slots(count);
@@ -246,7 +246,7 @@ std::vector<Entry> RankedEntries(std::span<const Record> records, KeyOf keyOf, S
         rank += static_cast<std::uint32_t>(newKey[i]);
         const std::uint32_t source = slots[i].index;
         // The descending rule is the ascending one on mirrored ranks.
-        entries[source] = {rule == SortRule::Descending ? distinct - rank : rank, source};
+        entries[source] = {rule == SortDirection::Descending ? distinct - rank : rank, source};
     }
     return entries;
 }
@@ -261,7 +261,7 @@ std::vector<std::uint32_t> OrderOf(std::vector<Entry>& entries)
 }
 
 template <typename Record, typename KeyOf>
-std::vector<std::uint32_t> SortRecords(std::span<const Record> records, SortRule rule, KeyOf keyOf)
+std::vector<std::uint32_t> SortRecords(std::span<const Record> records, SortDirection rule, KeyOf keyOf)
 {
     if (records.size() > std::numeric_limits<std::uint32_t>::max())
         return {};
@@ -271,23 +271,23 @@ std::vector<std::uint32_t> SortRecords(std::span<const Record> records, SortRule
 
 } // namespace
 
-std::vector<std::uint32_t> SortRanks(std::span<const std::uint32_t> ranks, SortRule rule)
+std::vector<std::uint32_t> SortRanks(std::span<const std::uint32_t> ranks, SortDirection rule)
 {
     if (ranks.size() > std::numeric_limits<std::uint32_t>::max())
         return {};
     std::vector<Entry> entries(ranks.size());
     const std::uint32_t mirror = std::numeric_limits<std::uint32_t>::max();
     for (std::uint32_t i = 0; i < entries.size(); ++i)
-        entries[i] = {rule == SortRule::Descending ? mirror - ranks[i] : ranks[i], i};
+        entries[i] = {rule == SortDirection::Descending ? mirror - ranks[i] : ranks[i], i};
     return OrderOf(entries);
 }
 
-std::vector<std::uint32_t> SortRange(std::span<const Task> tasks, SortRule rule)
+std::vector<std::uint32_t> SortRange(std::span<const Task> tasks, SortDirection rule)
 {
     return SortRecords(tasks, rule, [](const Task& task) { return std::string_view(task.text); });
 }
 
-std::vector<std::uint32_t> SortRange(std::span<const Category> categories, SortRule rule)
+std::vector<std::uint32_t> SortRange(std::span<const Category> categories, SortDirection rule)
 {
     return SortRecords(categories, rule,
                        [](const Category& category) { return std::string_view(category.name); });

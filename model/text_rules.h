@@ -4,6 +4,7 @@
 
 #include "model/document.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,16 @@ std::string FoldCase(std::string_view text);
 constexpr const char* CompletedText(std::int8_t completed)
 {
     return completed == 1 ? "Yes" : "No";
+}
+
+// The priorities a task is given, lowest first; new tasks get the first. A loaded file may
+// hold any other text as a priority.
+inline constexpr std::array<std::string_view, 5> kPriorities{"1", "2", "3", "4", "5"};
+// The position of `text` in kPriorities; -1 for any other text.
+constexpr int PriorityRank(std::string_view text)
+{
+    const auto found = std::find(kPriorities.begin(), kPriorities.end(), text);
+    return found == kPriorities.end() ? -1 : static_cast<int>(found - kPriorities.begin());
 }
 
 inline constexpr int kRowColumns = 6; // Task, Category, Priority, Notes, Completed, External File

@@ -22,6 +22,7 @@ struct Event {
     EventKind kind = EventKind::Other;
     int item = 0; // control number (Control) or item number (Menu)
     int type = 0; // control event type, see below
+    bool operator==(const Event&) const = default;
 };
 
 // Control event types of a list view.
@@ -40,16 +41,19 @@ inline constexpr int kControlActivated = 0;
 struct Point {
     int x = 0;
     int y = 0;
+    bool operator==(const Point&) const = default;
 };
 struct Size {
     int width = 0;
     int height = 0;
+    bool operator==(const Size&) const = default;
 };
 struct Rect {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const Rect&) const = default;
 };
 struct Colour {
     int red = 0; // 0..255
@@ -84,6 +88,7 @@ struct WindowFrame {
     bool sizable = false;
     bool minimizeBox = false;
     bool maximizeBox = false;
+    bool modal = false; // while it is open, no other window of the program takes input
 };
 enum class Placement { CentreOnScreen, CentreOverActive };
 

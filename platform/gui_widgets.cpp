@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
+#include <QValidator>
+#include <algorithm>
 
 namespace ruru::platform {
 
@@ -187,6 +190,53 @@ void ComboBoxWidget::hidePopup()
     }
 }
 
+namespace {
+
+bool IsLineBreak(QChar character)
+{
+    return character == QLatin1Char('\r') || character == QLatin1Char('\n');
+}
+
+// Always accepts, after the fold; the caret keeps its place in the folded text.
+class LineBreakFolder final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& position) const override
+    {
+        if (std::none_of(input.cbegin(), input.cend(), IsLineBreak))
+            return Acceptable;
+        QString folded;
+        folded.reserve(input.size());
+        int caret = -1;
+        for (qsizetype i = 0; i < input.size();) {
+            if (i == position)
+                caret = static_cast<int>(folded.size());
+            if (!IsLineBreak(input[i])) {
+                folded += input[i++];
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < input.size() && IsLineBreak(input[i]))
+                ++i;
+            folded += QLatin1Char(' ');
+            if (position > start && position <= i)
+                caret = static_cast<int>(folded.size());
+        }
+        input = folded;
+        position = caret < 0 ? static_cast<int>(folded.size()) : caret;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+OneLineField::OneLineField(const QString& text, QWidget* parent) : QLineEdit(parent)
+{
+    setValidator(new LineBreakFolder(this));
+    setText(text);
+}
+
 HyperlinkLabel::HyperlinkLabel(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)
     : QLabel(parent), gui(owner), window(windowNumber), control(controlNumber)
 {
@@ -208,12 +258,24 @@ void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
         PushControlEvent(gui, window, control, kControlActivated);
 }
 
-QFont FontFittingWidth(QFont font, const QString& text, qreal width)
+QFont FontFitting(QFont font, qreal room, const std::function<qreal(const QFont&)>& measure)
 {
     constexpr qreal kSmallestPoints = 6.0;
-    while (font.pointSizeF() > kSmallestPoints && QFontMetricsF(font).horizontalAdvance(text) > width)
+    while (font.pointSizeF() > kSmallestPoints && measure(font) > room)
         font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.5));
     return font;
+}
+
+QFont FontFittingWidth(QFont font, const QString& text, qreal width)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    return FontFitting(std::move(font), width, [&lines](const QFont& candidate) {
+        const QFontMetricsF metrics(candidate);
+        qreal widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest;
+    });
 }
 
 void HyperlinkLabel::paintEvent(QPaintEvent*)

@@ -8,10 +8,12 @@
 #include <QFont>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 namespace ruru::platform {
@@ -24,7 +26,6 @@ class ProgramWindow : public QWidget {
 public:
     ProgramWindow(Gui& gui, int number);
     void SetMenuBarWidget(QWidget* bar);
-    QWidget* MenuBarWidget() const { return menuBar; }
     int MenuBarHeight() const;
     ClientArea* Client() const { return clientArea; }
 
@@ -87,8 +88,19 @@ private:
     bool open = false;
 };
 
-// The layouts were drawn for a smaller system font: a text wider than the room it has is shown
-// in a smaller size, down to a legible least, rather than cut off.
+// Every one-line field of the program. The to-do file keeps each text on one line, so each run
+// of CR and LF becomes one space however it comes in: typed, pasted, dropped, set by the
+// program or through the accessibility interface (all of them pass Qt's validator).
+class OneLineField : public QLineEdit {
+public:
+    OneLineField(const QString& text, QWidget* parent);
+};
+
+// The layouts were drawn for a smaller system font: a caption wider than the room it has is
+// shown in a smaller size, down to a legible least, rather than cut off. `measure` gives the
+// width a font needs.
+QFont FontFitting(QFont font, qreal room, const std::function<qreal(const QFont&)>& measure);
+// The same for a text, by its widest line.
 QFont FontFittingWidth(QFont font, const QString& text, qreal width);
 
 class HyperlinkLabel : public QLabel {

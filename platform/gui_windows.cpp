@@ -72,7 +72,11 @@ bool OpenWindow(Gui& gui, int window, std::string_view title, Size inner, Window
     record.frame = frame;
     record.title = std::string(title);
     record.widget->setWindowFlags(FlagsFor(frame, false));
-    record.widget->setWindowTitle(ToQString(title));
+    // The toolkit's own blocking, not just the dialog loop dropping events: a click under a
+    // modal window would still move a list's selection.
+    if (frame.modal)
+        record.widget->setWindowModality(Qt::ApplicationModal);
+    record.widget->setWindowTitle(ToWindowTitle(title));
     ApplySize(record, inner);
     record.widget->move(position);
 
@@ -104,7 +108,7 @@ void SetWindowTitle(Gui& gui, int window, std::string_view title)
 {
     if (WindowRecord* record = FindWindow(gui, window)) {
         record->title = std::string(title);
-        record->widget->setWindowTitle(ToQString(title));
+        record->widget->setWindowTitle(ToWindowTitle(title));
     }
 }
 

@@ -25,8 +25,15 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole)
         return ToQString(Cell(index.row(), index.column()));
+    // Qt guesses the format of a tip; handing it escaped rich text shows the cell as it is.
+    if (role == Qt::ToolTipRole) {
+        const QString text = ToQString(Cell(index.row(), index.column()));
+        if (text.isEmpty())
+            return {};
+        return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};

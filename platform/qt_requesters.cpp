@@ -1,10 +1,12 @@
 // The standard requesters over Qt's own dialogs. These are the system's modal boxes (the
-// program's dialogs are not): each blocks in its own loop and answers in the program's terms.
+// program's dialogs run the program's loop instead): each blocks in its own loop and answers
+// in the program's terms.
 #include "platform/file_filter.h"
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
 #include "platform/qt_text.h"
 #include "platform/requesters.h"
+#include "storage/file_names.h"
 
 #include <QDialog>
 #include <QDir>
@@ -21,6 +23,27 @@ namespace ruru::platform {
 
 namespace {
 
+// A dialog that shows itself hands its field the focus as if by Tab, which selects the whole
+// text; the first focus here leaves the caret after the text instead, nothing selected, so a
+// name can be added to rather than typed anew.
+class CaretAtEndField final : public OneLineField {
+public:
+    using OneLineField::OneLineField;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (placed)
+            return;
+        placed = true;
+        end(false);
+    }
+
+private:
+    bool placed = false;
+};
+
 // The program writes line breaks as LF CR; Qt would show the CR as a glyph or a blank.
 QString MessageText(std::string_view text)
 {
@@ -35,8 +58,9 @@ public:
 
     MessageAnswer MessageBox(std::string_view title, std::string_view text, MessageButtons buttons) override
     {
-        QMessageBox box(QMessageBox::NoIcon, ToQString(title), MessageText(text), QMessageBox::NoButton,
+        QMessageBox box(QMessageBox::NoIcon, ToWindowTitle(title), MessageText(text), QMessageBox::NoButton,
                         Front());
+        box.setTextFormat(Qt::PlainText); // a task text such as "<b>x</b>" is shown as typed
         QAbstractButton* closing = nullptr;
         switch (buttons) {
         case MessageButtons::Ok:
@@ -84,26 +108,23 @@ public:
     std::string FolderRequester(std::string_view prompt, std::string_view startFolder) override
     {
         const QString chosen =
-            QFileDialog::getExistingDirectory(Front(), ToQString(prompt), ToQString(startFolder));
+            QFileDialog::getExistingDirectory(Front(), ToWindowTitle(prompt), ToQString(startFolder));
         if (chosen.isEmpty())
             return {};
-        std::string folder = ToBytes(QDir::fromNativeSeparators(chosen));
-        if (folder.back() != '/')
-            folder += '/';
-        return folder;
+        return WithTrailingSlash(ToBytes(QDir::fromNativeSeparators(chosen)));
     }
 
     std::string TextRequester(std::string_view title, std::string_view prompt,
                               std::string_view defaultText) override
     {
         QDialog dialog(Front());
-        dialog.setWindowTitle(ToQString(title));
+        dialog.setWindowTitle(ToWindowTitle(title));
         auto* layout = new QVBoxLayout(&dialog);
         auto* label = new QLabel(&dialog);
         label->setTextFormat(Qt::PlainText);
         label->setText(ToQString(prompt));
         layout->addWidget(label);
-        auto* field = new QLineEdit(ToQString(defaultText), &dialog);
+        auto* field = new CaretAtEndField(ToQString(defaultText), &dialog);
         field->setMinimumWidth(300);
         layout->addWidget(field);
         auto* row = new QHBoxLayout;
@@ -113,7 +134,6 @@ public:
         row->addWidget(ok);
         layout->addLayout(row);
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-        field->selectAll();
         field->setFocus();
         if (dialog.exec() != QDialog::Accepted)
             return {};
@@ -133,11 +153,14 @@ private:
     std::string FileRequester(std::string_view title, std::string_view startFolder, std::string_view filter,
                               bool save)
     {
-        QFileDialog dialog(Front(), ToQString(title), ToQString(startFolder),
+        QFileDialog dialog(Front(), ToWindowTitle(title), ToQString(startFolder),
                            ToQString(ConvertFileFilter(filter)));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // A typed name need not exist, also for opening: Open then makes it an empty list.
+        dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        // The desktop's own open dialogs (GTK, the portal) refuse a name that does not exist.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, !save);
         for (;;) {
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return {};
@@ -145,7 +168,7 @@ private:
             // The folder of a typed name must exist; ask again rather than return a dead path.
             if (QFileInfo(chosen).absoluteDir().exists())
                 return ToBytes(QDir::fromNativeSeparators(chosen));
-            QMessageBox::warning(&dialog, ToQString(title),
+            QMessageBox::warning(&dialog, ToWindowTitle(title),
                                  QStringLiteral("The folder of this file does not exist."));
         }
     }

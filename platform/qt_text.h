@@ -19,6 +19,15 @@ inline std::string ToBytes(const QString& text)
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+// Qt reads "[*]" in a window title as the place of its modified mark and drops it; a doubled
+// one stands for itself, so a project named "a [*] b" keeps its name in the title.
+inline QString ToWindowTitle(std::string_view bytes)
+{
+    QString text = ToQString(bytes);
+    text.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+    return text;
+}
+
 // Captions of buttons, menus and tabs show '&' as it is: the program uses no mnemonics.
 inline QString ToCaption(std::string_view bytes)
 {

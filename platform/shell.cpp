@@ -2,6 +2,8 @@
 // free of Qt so tests check the exact argument and working folder with a recording launcher.
 #include "platform/shell.h"
 
+#include "storage/file_names.h"
+
 #include <cctype>
 
 namespace ruru::platform {
@@ -32,13 +34,7 @@ void OpenWithShell(ShellLauncher& launcher, const std::string& programFolder, co
         launcher.StartDetached("xdg-open", {pathOrUrl}, std::string());
         return;
     }
-    std::string path = pathOrUrl;
-    if (path.front() != '/') {
-        std::string folder = programFolder;
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        path = folder + path;
-    }
+    std::string path = ResolvePath(programFolder, pathOrUrl);
     // The opener must never read the path as an option.
     if (path.front() != '/')
         path = "./" + path;

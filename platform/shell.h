@@ -18,7 +18,7 @@ struct ShellLauncher {
 // folder is the path's folder (none when it has no separator after its first character).
 void OpenWithShell(ShellLauncher& launcher, const std::string& programFolder, const std::string& pathOrUrl);
 
-// Starts programs detached with QProcess (the desktop's "xdg-open" for OpenWithShell).
+// Starts programs detached (the desktop's "xdg-open" for OpenWithShell), the arguments as bytes.
 std::unique_ptr<ShellLauncher> CreateXdgLauncher();
 
 } // namespace ruru::platform

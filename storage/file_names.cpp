@@ -49,15 +49,18 @@ std::string SavePath(std::string_view name)
     return path;
 }
 
+std::string WithTrailingSlash(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 std::string ResolvePath(std::string_view programFolder, std::string_view name)
 {
     if (!name.empty() && name.front() == '/')
         return std::string(name);
-    std::string path(programFolder);
-    if (!path.empty() && path.back() != '/')
-        path += '/';
-    path += name;
-    return path;
+    return WithTrailingSlash(std::string(programFolder)) + std::string(name);
 }
 
 } // namespace ruru

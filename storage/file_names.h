@@ -24,6 +24,9 @@ bool IsValidCommandLineName(std::string_view name);
 // Folder part + file part, with ".vlr" appended unless the extension is exactly "vlr".
 std::string SavePath(std::string_view name);
 
+// The folder with a '/' appended when it does not end with one; empty stays empty.
+std::string WithTrailingSlash(std::string folder);
+
 // An absolute name stays as it is; a relative one is taken inside programFolder.
 std::string ResolvePath(std::string_view programFolder, std::string_view name);
 

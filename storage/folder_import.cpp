@@ -7,6 +7,8 @@
 // folder has a category of its own (its path), so no two of them share text and category.
 #include "storage/folder_import.h"
 
+#include "model/document_edits.h"
+#include "storage/file_names.h"
 #include "storage/large_pages.h"
 #include "storage/task_key_index.h"
 
@@ -51,20 +53,31 @@ public:
     }
     const Folder& LastFolder() const { return folders.back(); }
 
-    // visit(const Folder&, std::string_view name) for every file, in the order added.
-    template <typename Visit> void ForEach(Visit&& visit) const
+    struct File {
+        const Folder& folder;
+        std::string_view name;
+    };
+    // How far reading the files back in the order added has got.
+    struct Place {
+        std::size_t folder = 0;
+        std::size_t file = 0; // within that folder
+        std::size_t at = 0;   // in the names buffer
+    };
+    // The file at `place`, which then moves on to the next; at most Count() calls.
+    File Next(Place& place) const
     {
-        const std::string_view all = names.View();
-        std::size_t at = 0;
-        for (const Folder& folder : folders) {
-            for (std::size_t file = 0; file < folder.files; ++file) {
-                const auto low = static_cast<unsigned char>(all[at]);
-                const auto high = static_cast<unsigned char>(all[at + 1]);
-                const std::size_t length = low | (std::size_t{high} << 8);
-                visit(folder, all.substr(at + kLengthBytes, length));
-                at += kLengthBytes + length;
-            }
+        while (place.file == folders[place.folder].files) {
+            ++place.folder;
+            place.file = 0;
         }
+        const std::string_view all = names.View();
+        const auto low = static_cast<unsigned char>(all[place.at]);
+        const auto high = static_cast<unsigned char>(all[place.at + 1]);
+        const std::size_t length = low | (std::size_t{high} << 8);
+        const File file{folders[place.folder], all.substr(place.at + kLengthBytes, length)};
+        place.at += kLengthBytes + length;
+        ++place.file;
+        return file;
     }
 
 private:
@@ -102,8 +115,7 @@ public:
     {
         if (!categoryNames.insert(name).second)
             return;
-        doc.categories.Last();
-        doc.categories.Add().name = name;
+        newCategories.push_back(name);
         ++report.categoriesAdded;
         if (hooks.categoryAdded)
             hooks.categoryAdded(name);
@@ -122,27 +134,28 @@ public:
         report.walk = WalkFolder(root, choices.includeSubfolders, handlers);
     }
 
-    void MakeTasks()
+    // The import's one change to the document: the categories met, then the tasks made.
+    void Commit()
     {
-        if (pending.Count() == 0)
-            return;
-        TaskList& tasks = doc.tasks;
-        const std::size_t total = tasks.Count() + pending.Count();
-        tasks.Reserve(total, AdviseLargePages);
-        HeapGrowthAdvice heap;
-        pending.ForEach([&](const PendingFiles::Folder& in, std::string_view name) {
-            heap.Tick();
-            tasks.AppendWith([&](Task& task) {
-                task.text = name;
-                task.category = in.category;
-                task.priority = choices.priority;
-                task.completed = choices.markCompleted ? 1 : 0;
-                task.externalFile.reserve(in.path.size() + name.size());
-                task.externalFile.append(in.path).append(name);
-                return true;
-            });
-        });
         report.tasksAdded = pending.Count();
+        if (pending.Count() == 0) {
+            AppendImport(doc, std::move(newCategories), 0, {});
+            return;
+        }
+        TaskList& tasks = doc.tasks;
+        tasks.Reserve(tasks.Count() + pending.Count(), AdviseLargePages);
+        HeapGrowthAdvice heap;
+        PendingFiles::Place place;
+        AppendImport(doc, std::move(newCategories), pending.Count(), [&](Task& task) {
+            heap.Tick();
+            const auto [in, name] = pending.Next(place);
+            task.text = name;
+            task.category = in.category;
+            task.priority = choices.priority;
+            task.completed = choices.markCompleted ? 1 : 0;
+            task.externalFile.reserve(in.path.size() + name.size());
+            task.externalFile.append(in.path).append(name);
+        });
     }
 
     FolderImportReport report;
@@ -180,6 +193,7 @@ private:
     const FolderImportHooks& hooks;
     TaskKeyIndex listed;
     std::unordered_set<std::string> categoryNames;
+    std::vector<std::string> newCategories; // in the order met
     PendingFiles pending;
     std::uint64_t folderCategoryHash = 0;
 };
@@ -196,18 +210,13 @@ std::string RelativeFolderName(std::string_view root, std::string_view folder)
 FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
                                 const FolderImportHooks& hooks)
 {
-    if (!root.empty() && root.back() != '/')
-        root.push_back('/');
+    root = WithTrailingSlash(std::move(root));
     Importer importer(doc, root, choices, hooks);
     if (choices.includeSubfolders)
         importer.AddCategoryOnce(kImportRootCategory);
-    if (!root.empty()) {
+    if (!root.empty())
         importer.Walk();
-        importer.MakeTasks();
-    }
-    doc.tasks.Traversed();
-    doc.categories.Traversed();
-    doc.modified = 1;
+    importer.Commit();
     return importer.report;
 }
 

@@ -32,7 +32,7 @@ struct FolderImportReport {
 
 // Every hook may be empty.
 struct FolderImportHooks {
-    // A category was appended to doc.categories (the GUI appends it to its category box).
+    // The import adds this category (the GUI appends it to its category box).
     std::function<void(const std::string& name)> categoryAdded;
     // Passed to the walk: files met so far, about every progressInterval of a long walk.
     std::function<void(std::size_t files)> progress;
@@ -56,7 +56,8 @@ std::string RelativeFolderName(std::string_view root, std::string_view folder);
 //    choices.category, priority and completed from the choices, externalFile = the folder's
 //    path + the name, notes empty, index 0. A file is passed over when a task with the same
 //    text and category exists, including tasks added earlier in this import.
-// 3. doc.modified is set to 1, whether or not anything was added.
+// 3. The categories and tasks go in at once through AppendImport, which sets doc.modified
+//    whether or not anything was added.
 // Files whose path holds a CR or LF byte are passed over and counted in report.walk: the
 // to-do file cannot store them. Afterwards both cursors are on the last element.
 FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,

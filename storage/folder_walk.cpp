@@ -5,6 +5,7 @@
 // only on the folder's identity and where the entry type does not tell a folder.
 #include "storage/folder_walk.h"
 
+#include "storage/file_names.h"
 #include "storage/name_set.h"
 
 #include <algorithm>
@@ -232,8 +233,7 @@ FolderWalkCounts WalkFolder(std::string root, bool recursive, const FolderWalkHa
         walker.Skip(WalkSkip::UnreadableFolder, root);
         return walker.counts;
     }
-    if (root.back() != '/')
-        root.push_back('/');
+    root = WithTrailingSlash(std::move(root));
     const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         walker.Skip(WalkSkip::UnreadableFolder, root);

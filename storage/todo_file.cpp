@@ -42,7 +42,7 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
     }
     doc.path = path;
     doc.folder = folder;
-    doc.modified = 0;
+    doc.modified = false;
     if (stamp != nullptr)
         *stamp = FileStamp{resolved, counter.size, counter.checksum};
     return LoadStatus::Loaded;
@@ -76,7 +76,7 @@ WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, F
             doc.projectName.clear();
         return result;
     }
-    doc.modified = 0;
+    doc.modified = false;
     if (stamp != nullptr)
         *stamp = FileStamp{target, counter.size, counter.checksum};
     return result;

@@ -18,7 +18,7 @@ enum class LoadStatus { Loaded, InvalidName, Unreadable };
 // Fail. Unreadable: the document stays empty and stands for no file (path "Unnamed", folder
 // empty), so no later save can overwrite the unread file; projectName, header, taskCounter and
 // modified keep their values. Loaded: header, projectName, categories, taskCounter, tasks
-// filled; path = folder part + file part of the name, folder = folder part; modified = 0.
+// filled; path = folder part + file part of the name, folder = folder part; modified false.
 // Relative names are taken inside programFolder. With `stamp`, Loaded also records what the
 // file held (all of it, also lines after the last task), Unreadable clears it, and InvalidName
 // leaves it alone.
@@ -27,7 +27,7 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
                         FileStamp* stamp = nullptr);
 
 // Writes doc to doc.path (inside programFolder when relative), atomically. On success an empty
-// header becomes "ruru v0.1", an empty projectName "Unnamed" (both stored in doc) and modified 0;
+// header becomes "ruru v0.1", an empty projectName "Unnamed" (both stored in doc) and modified false;
 // on failure doc is unchanged and the old file byte-identical. With `stamp`, a success records
 // what was written; a failure leaves it alone.
 WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, FileStamp* stamp = nullptr);

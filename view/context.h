@@ -12,7 +12,6 @@
 #include "storage/settings_file.h"
 #include "view/viewer_state.h"
 
-#include <cstdint>
 #include <future>
 #include <string>
 
@@ -40,24 +39,23 @@ struct AppContext {
                                // when the program folder cannot be written; empty: unknown
     std::string versionText = kVersionText;
     platform::SoundSystem soundSystem; // the audio player plays through it
-    std::int8_t soundAvailable = 0;    // 1 when the sound system started; see SoundAvailable
+    bool soundAvailable = false;       // the sound system started; see SoundAvailable
     // The sound system's start while not yet taken; declared after soundSystem, so a start
     // still running ends before the system goes.
     std::future<bool> soundStart;
-    std::int8_t imageViewerOpen = 0;
-    std::int8_t videoPlayerOpen = 0;
+    bool imageViewerOpen = false;
+    bool videoPlayerOpen = false;
     ViewerState viewers;
-    platform::Event lastEvent{}; // the event being dispatched
 
     bool quit = false; // set by Exit; the loop ends after the current event
     int exitCode = 0;
 };
 
 // soundAvailable, once the start begun at start-up has ended.
-inline std::int8_t SoundAvailable(AppContext& ctx)
+inline bool SoundAvailable(AppContext& ctx)
 {
     if (ctx.soundStart.valid())
-        ctx.soundAvailable = ctx.soundStart.get() ? 1 : 0;
+        ctx.soundAvailable = ctx.soundStart.get();
     return ctx.soundAvailable;
 }
 

@@ -138,8 +138,7 @@ void ApplyMainLayout(AppContext& ctx)
     const platform::Size inner = platform::HoldMinimumInnerSize(
         gui, kMainWindow, platform::InnerSize(gui, kMainWindow), {kMinimumInnerWidth, kMinimumInnerHeight});
     const platform::Rect wanted{0, kListTop, inner.width, inner.height - kListHeightReserve};
-    const platform::Rect now = platform::ControlRect(gui, kMainWindow, kTaskList);
-    if (now.x != wanted.x || now.y != wanted.y || now.width != wanted.width || now.height != wanted.height)
+    if (platform::ControlRect(gui, kMainWindow, kTaskList) != wanted)
         platform::ResizeControl(gui, kMainWindow, kTaskList, wanted);
 }
 

@@ -1,7 +1,6 @@
 #include "view/program_settings.h"
 
 #include "desktop/program_places.h"
-#include "desktop/registry.h"
 #include "desktop/xdg_registration.h"
 
 namespace ruru {
@@ -24,13 +23,12 @@ void WriteProgramSettings(AppContext& ctx)
 
 void AssociateFileType(AppContext& ctx)
 {
-    // The program path names the fixed executable in the program folder, whatever name the
-    // running one has, as the registry registration does.
-    const FileTypeInputs inputs = ProgramFileTypeInputs(ctx.programFolder);
-    const std::vector<std::string> failed = RegisterXdgFileType(
-        RuruXdgFileType(inputs.programPath), ctx.userFolders, ctx.programFolder + "data/icons/");
+    const std::vector<std::string> failed =
+        RegisterXdgFileType(RuruXdgFileType(ctx.programFolder + kProgramFileName), ctx.userFolders,
+                            ctx.programFolder + "data/icons/");
     for (std::size_t i = 0; i < failed.size(); ++i)
-        ctx.requesters.MessageBox(kRegistryErrorTitle, kRegistryErrorText, platform::MessageButtons::Ok);
+        ctx.requesters.MessageBox(kRegistrationErrorTitle, kRegistrationErrorText,
+                                  platform::MessageButtons::Ok);
 }
 
 } // namespace ruru

@@ -40,15 +40,15 @@ void SetStatusIfChanged(AppContext& ctx, int field, const std::string& text)
 
 } // namespace
 
-void RefreshTaskList(AppContext& ctx, int mode)
+void RefreshTaskList(AppContext& ctx, Refresh what)
 {
     auto& gui = ctx.gui;
     const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
-    if (mode == kRefreshCurrentRow) {
+    if (what == Refresh::CurrentRow) {
         const Task* task = ctx.doc.tasks.Current();
         if (row != -1 && task != nullptr)
             platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
-    } else if (mode == kRefreshAllRows) {
+    } else {
         // The old rows go first, so old and new never take memory at the same time.
         platform::ClearListRows(gui, kMainWindow, kTaskList);
         platform::ListRows rows;
@@ -67,7 +67,7 @@ void RefreshTaskList(AppContext& ctx, int mode)
 
 std::string StatusPathText(const RuruDocument& doc)
 {
-    return doc.modified != 0 ? "[*] " + doc.path : doc.path;
+    return doc.modified ? "[*] " + doc.path : doc.path;
 }
 
 void UpdateStatusLine(AppContext& ctx)
@@ -97,7 +97,7 @@ void ClearDocumentView(AppContext& ctx)
     platform::ClearListRows(gui, kMainWindow, kTaskList);
     platform::ClearEntries(gui, kMainWindow, kCategoryBox);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
-    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+    SelectCategoryPosition(ctx, 0);
 }
 
 void FillCategoryBox(AppContext& ctx)
@@ -106,7 +106,7 @@ void FillCategoryBox(AppContext& ctx)
     platform::ClearEntries(gui, kMainWindow, kCategoryBox);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
     AddCategoryEntries(ctx, kMainWindow, kCategoryBox);
-    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+    SelectCategoryPosition(ctx, 0);
 }
 
 void AddCategoryEntries(AppContext& ctx, int window, int control)
@@ -116,17 +116,27 @@ void AddCategoryEntries(AppContext& ctx, int window, int control)
     ctx.doc.categories.Traversed();
 }
 
+// The filter follows every entry the program selects: were it left behind, a person's next
+// choice would be compared with a text the box no longer shows, and choosing the entry shown
+// could rebuild nothing.
+void SelectCategoryPosition(AppContext& ctx, int position)
+{
+    auto& gui = ctx.gui;
+    platform::SelectEntry(gui, kMainWindow, kCategoryBox, position);
+    ctx.doc.filterText = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
+}
+
 void SelectCategoryEntry(AppContext& ctx, const std::string& text)
 {
     auto& gui = ctx.gui;
     const int count = platform::EntryCount(gui, kMainWindow, kCategoryBox);
     for (int index = 0; index < count; ++index) {
         if (platform::EntryText(gui, kMainWindow, kCategoryBox, index) == text) {
-            platform::SelectEntry(gui, kMainWindow, kCategoryBox, index);
+            SelectCategoryPosition(ctx, index);
             return;
         }
     }
-    platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+    SelectCategoryPosition(ctx, 0);
 }
 
 void ShowDocument(AppContext& ctx)
@@ -140,11 +150,6 @@ void ShowDocument(AppContext& ctx, platform::ListRows rows)
 {
     FillCategoryBox(ctx);
     platform::SetListRows(ctx.gui, kMainWindow, kTaskList, std::move(rows));
-}
-
-void AppendTaskRow(AppContext& ctx, const Task& task)
-{
-    platform::AppendListRow(ctx.gui, kMainWindow, kTaskList, ToListRow(task));
 }
 
 bool FindSelectedTask(AppContext& ctx)

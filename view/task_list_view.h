@@ -6,13 +6,15 @@
 
 namespace ruru {
 
-inline constexpr int kRefreshCurrentRow = 1; // rewrite the current row from the current task
-inline constexpr int kRefreshAllRows = 2;    // rebuild every row under the category filter
+enum class Refresh {
+    CurrentRow, // rewrite the current row from the task under the cursor
+    AllRows,    // rebuild the rows under the category box's filter, leaving the task cursor on
+                // the last task
+};
 
-// Mode 1 rewrites the current row from the task under the cursor, mode 2 rebuilds the rows
-// under the category box's filter (leaving the task cursor on the last task); every mode then
-// makes the previously current row position current again, when the list still has it.
-void RefreshTaskList(AppContext& ctx, int mode);
+// Either way the previously current row position is made current again, when the list still
+// has it.
+void RefreshTaskList(AppContext& ctx, Refresh what);
 
 // Status texts, the enable state of the commands that need a row or a task, and the layout.
 // Cheap: it runs after every event.
@@ -33,11 +35,12 @@ void FillCategoryBox(AppContext& ctx);
 // Appends every category name in list order to a drop-down or list box of any window; the
 // traversal leaves the category cursor on the last category.
 void AddCategoryEntries(AppContext& ctx, int window, int control);
+// Selects the category box's entry at this position and takes its text as the document's
+// filterText. Every selection the program makes in the box (the refills above included) goes
+// through here, so the filter always names the entry the box shows.
+void SelectCategoryPosition(AppContext& ctx, int position);
 // Selects the first entry of the category box with this text; "All" when there is none.
 void SelectCategoryEntry(AppContext& ctx, const std::string& text);
-
-// Appends one task's row at the end of the list view.
-void AppendTaskRow(AppContext& ctx, const Task& task);
 
 // Puts the task cursor on the task behind the current row. On failure tells the user and
 // returns false: the cursor is then not on the row's task, so the caller must stop.

@@ -17,7 +17,7 @@ struct ViewerState {
     platform::Size imageLayout;           // window 7's client size when its scroll area was last fitted
     platform::SharedImage picture;        // shown by window 7; kept after it closes until the next picture
     platform::Size videoLayout;           // window 8's client width and movie-area height when last fitted
-    int videoNormalSize = 0;              // 1: normal geometry, 0: the 16:9 geometry
+    bool videoNormalSize = false;         // the normal geometry, not the 16:9 one
     platform::Point savedVideoOuter;      // outer top-left before switching to 16:9
     platform::Size savedVideoInner;       // client size before switching to 16:9
     platform::MoviePtr movie;             // the one movie of window 8

@@ -33,7 +33,7 @@ dialogs::DialogStep OnPlayerEvent(platform::Sound& sound, const platform::Event&
 
 void PlayAudioFile(AppContext& ctx, const std::string& path)
 {
-    if (SoundAvailable(ctx) != 1) {
+    if (!SoundAvailable(ctx)) {
         ctx.requesters.MessageBox("Error", "Sound not supported on this computer",
                                   platform::MessageButtons::Ok);
         return;

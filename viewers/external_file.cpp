@@ -1,9 +1,11 @@
 // The choice is a table of extension lists, tested in order, so what opens where can be read
-// in one place. Only the extension is folded; the viewers and the shell get the path exactly
-// as stored.
+// in one place. Only the extension is folded. A relative path names a file in the program
+// folder for every way of opening it: the viewers get it resolved by the same rule as the
+// shell and Delete Task, never against the process's current folder.
 #include "viewers/external_file.h"
 
 #include "model/text_rules.h"
+#include "storage/file_names.h"
 #include "view/task_list_view.h"
 #include "viewers/audio_player.h"
 #include "viewers/image_viewer.h"
@@ -78,7 +80,7 @@ void ViewTaskExternalFile(AppContext& ctx)
     }
     const ViewerRow* row = FindViewerRow(file);
     if (row != nullptr && ctx.settings.*(row->option) == 1)
-        row->view(ctx, file);
+        row->view(ctx, ResolvePath(ctx.programFolder, file));
     else
         platform::OpenWithShell(ctx.launcher, ctx.programFolder, file);
 }

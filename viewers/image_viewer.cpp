@@ -38,7 +38,7 @@ void BuildImageWindow(AppContext& ctx, const std::string& path)
                             {0, 0, pictureSize.width, pictureSize.height}, false);
     platform::CloseContainer(gui, kImageViewerWindow);
     platform::SetPicture(gui, kImageViewerWindow, kImagePicture, ctx.viewers.picture);
-    ctx.imageViewerOpen = 1;
+    ctx.imageViewerOpen = true;
 }
 
 } // namespace
@@ -47,7 +47,7 @@ void ShowImageViewer(AppContext& ctx, const std::string& path)
 {
     MeasureViewerMax(ctx);
     // A picture kept from a closed window shows nowhere: let it go before the next decode.
-    if (ctx.imageViewerOpen != 1)
+    if (!ctx.imageViewerOpen)
         ctx.viewers.picture.reset();
     platform::Image loaded;
     std::string error;
@@ -67,7 +67,7 @@ void HandleImageViewerEvent(AppContext& ctx, const platform::Event& event)
         return;
     platform::Size& layout = ctx.viewers.imageLayout;
     const platform::Size inner = platform::InnerSize(gui, kImageViewerWindow);
-    if (inner.width != layout.width || inner.height != layout.height) {
+    if (inner != layout) {
         layout = platform::HoldMinimumInnerSize(gui, kImageViewerWindow, inner,
                                                 {kImageMinimumSide, kImageMinimumSide});
         const platform::Size fitted = platform::InnerSize(gui, kImageViewerWindow);
@@ -76,7 +76,7 @@ void HandleImageViewerEvent(AppContext& ctx, const platform::Event& event)
     }
     if (event.kind == platform::EventKind::CloseRequest) {
         platform::CloseWindow(gui, kImageViewerWindow);
-        ctx.imageViewerOpen = 0;
+        ctx.imageViewerOpen = false;
     }
 }
 

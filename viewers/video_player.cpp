@@ -25,7 +25,7 @@ void CloseVideoPlayer(AppContext& ctx)
 {
     ctx.viewers.movie.reset();
     platform::CloseWindow(ctx.gui, kVideoPlayerWindow);
-    ctx.videoPlayerOpen = 0;
+    ctx.videoPlayerOpen = false;
 }
 
 platform::Rect PositionBarRect(int clientWidth)
@@ -33,23 +33,21 @@ platform::Rect PositionBarRect(int clientWidth)
     return {kVideoBarLeft, kButtonTop, std::max(0, clientWidth - kVideoBarLeft), kButtonHeight};
 }
 
+// Creation order is the Tab order: the three play buttons, the position bar, then the aspect
+// switch, although the switch sits left of the bar.
 void CreateStrip(AppContext& ctx, int clientWidth, int length)
 {
-    struct ButtonSpec {
-        int number;
-        const char* caption;
-        int x;
-        int width;
-    };
-    constexpr ButtonSpec kButtons[] = {{kVideoPlayButton, ">", 0, 20},
-                                       {kVideoPauseButton, "||", 20, 20},
-                                       {kVideoStopButton, "#", 40, 20},
-                                       {kVideoAspectButton, "16/9", 60, 50}};
-    for (const ButtonSpec& button : kButtons)
-        platform::CreateButton(ctx.gui, kVideoPlayerWindow, button.number,
-                               {button.x, kButtonTop, button.width, kButtonHeight}, button.caption);
-    platform::CreateScrollBar(ctx.gui, kVideoPlayerWindow, kVideoPositionBar, PositionBarRect(clientWidth), 0,
+    auto& gui = ctx.gui;
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoPlayButton, {0, kButtonTop, 20, kButtonHeight},
+                           ">");
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoPauseButton, {20, kButtonTop, 20, kButtonHeight},
+                           "||");
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoStopButton, {40, kButtonTop, 20, kButtonHeight},
+                           "#");
+    platform::CreateScrollBar(gui, kVideoPlayerWindow, kVideoPositionBar, PositionBarRect(clientWidth), 0,
                               length / kFramesPerStep, 1);
+    platform::CreateButton(gui, kVideoPlayerWindow, kVideoAspectButton, {60, kButtonTop, 50, kButtonHeight},
+                           "16/9");
 }
 
 void SwitchAspect(AppContext& ctx)
@@ -57,15 +55,15 @@ void SwitchAspect(AppContext& ctx)
     auto& gui = ctx.gui;
     ViewerState& viewers = ctx.viewers;
     VideoGeometry target;
-    if (viewers.videoNormalSize == 1) {
+    if (viewers.videoNormalSize) {
         target = WideVideoGeometry(viewers.viewerMax);
         viewers.savedVideoOuter = platform::OuterPosition(gui, kVideoPlayerWindow);
         viewers.savedVideoInner = platform::InnerSize(gui, kVideoPlayerWindow);
-        viewers.videoNormalSize = 0;
+        viewers.videoNormalSize = false;
         platform::SetControlText(gui, kVideoPlayerWindow, kVideoAspectButton, "Normal");
     } else {
         target = VideoGeometry{viewers.savedVideoOuter, viewers.savedVideoInner};
-        viewers.videoNormalSize = 1;
+        viewers.videoNormalSize = true;
         platform::SetControlText(gui, kVideoPlayerWindow, kVideoAspectButton, "16/9");
     }
     platform::MoveWindow(gui, kVideoPlayerWindow, target.outer);
@@ -110,9 +108,10 @@ void FitVideoArea(AppContext& ctx, platform::Movie& movie)
     auto& gui = ctx.gui;
     const platform::Size inner = platform::InnerSize(gui, kVideoPlayerWindow);
     platform::Size& layout = ctx.viewers.videoLayout;
-    if (inner.width == layout.width && inner.height - kVideoStripHeight == layout.height)
+    const platform::Size area{inner.width, inner.height - kVideoStripHeight};
+    if (area == layout)
         return;
-    layout = {inner.width, inner.height - kVideoStripHeight};
+    layout = area;
     platform::PlaceMovie(movie, 0, kVideoStripHeight, std::max(0, layout.width), std::max(0, layout.height));
     platform::ResizeControl(gui, kVideoPlayerWindow, kVideoPositionBar, PositionBarRect(inner.width));
     platform::RepaintWindow(gui, kVideoPlayerWindow);
@@ -146,7 +145,7 @@ void ShowVideoPlayer(AppContext& ctx, const std::string& path)
         ctx.requesters.MessageBox("File Error", "Could not open video file", platform::MessageButtons::Ok);
         return;
     }
-    if (ctx.videoPlayerOpen == 1)
+    if (ctx.videoPlayerOpen)
         CloseVideoPlayer(ctx);
     auto& gui = ctx.gui;
     const int width = platform::MovieWidth(*movie);
@@ -165,8 +164,8 @@ void ShowVideoPlayer(AppContext& ctx, const std::string& path)
     platform::PlaceMovie(*ctx.viewers.movie, 0, kVideoStripHeight, width, height);
     platform::PlayMovieInWindow(gui, *ctx.viewers.movie, kVideoPlayerWindow);
     platform::RepaintWindow(gui, kVideoPlayerWindow);
-    ctx.viewers.videoNormalSize = 1;
-    ctx.videoPlayerOpen = 1;
+    ctx.viewers.videoNormalSize = true;
+    ctx.videoPlayerOpen = true;
 }
 
 void HandleVideoPlayerEvent(AppContext& ctx, const platform::Event& event)

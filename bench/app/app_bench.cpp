@@ -101,7 +101,7 @@ void BM_RefreshTaskListRebuild(benchmark::State& state)
 {
     MainWindowFixture fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        RefreshTaskList(fixture.ctx, kRefreshAllRows);
+        RefreshTaskList(fixture.ctx, Refresh::AllRows);
         fixture.Answer();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -196,7 +196,7 @@ void BM_UpdateStatusLine(benchmark::State& state)
     bool modified = false;
     for (auto _ : state) {
         // Alternate the modified mark so every call really writes a status text.
-        fixture.ctx.doc.modified = modified ? 1 : 0;
+        fixture.ctx.doc.modified = modified;
         modified = !modified;
         UpdateStatusLine(fixture.ctx);
     }

@@ -3,7 +3,6 @@
 // cost stays small. The first registration into empty user folders (cache tools included) is
 // measured beside it.
 #include "app/startup.h"
-#include "desktop/registry.h"
 #include "desktop/xdg_registration.h"
 #include "platform/gui.h"
 #include "tests/harness/gui_script.h"

@@ -4,6 +4,10 @@
 // no faster than the list.
 #include "app/dispatch.h"
 #include "bench/storage/synthetic_list.h"
+#include "dialogs/category_priority.h"
+#include "dialogs/edit_categories.h"
+#include "dialogs/project_options.h"
+#include "dialogs/task_dialog.h"
 #include "model/document_edits.h"
 #include "platform/gui.h"
 #include "tests/harness/gui_script.h"
@@ -74,12 +78,16 @@ const std::vector<Command>& Commands()
         {"AddTask",
          item::AddTask,
          [](CommandFixture&) {
-             return std::vector<ps::Step>{ps::TypeText(2, 11, "One more"), ps::ClickButton(2, 16),
-                                          ps::ClickButton(2, 17)};
+             return std::vector<ps::Step>{
+                 ps::TypeText(task_dialog::kWindow, task_dialog::kTextField, "One more"),
+                 ps::ClickButton(task_dialog::kWindow, task_dialog::kConfirmButton),
+                 ps::ClickButton(task_dialog::kWindow, task_dialog::kCloseButton)};
          },
          {}},
         {"EditTaskOk", item::EditTask,
-         [](CommandFixture&) { return std::vector<ps::Step>{ps::ClickButton(2, 16)}; },
+         [](CommandFixture&) {
+             return std::vector<ps::Step>{ps::ClickButton(task_dialog::kWindow, task_dialog::kConfirmButton)};
+         },
          [](CommandFixture& f) { f.SelectMiddleRow(); }},
         {"DeleteTask", item::DeleteTask,
          [](CommandFixture&) {
@@ -92,7 +100,7 @@ const std::vector<Command>& Commands()
              // Only tasks with a file ask the second question; give the row's task one.
              FindSelectedTask(f.ctx);
              f.ctx.doc.tasks.EditCurrent([](Task& task) { task.externalFile = "/tmp/kept"; });
-             RefreshTaskList(f.ctx, kRefreshCurrentRow);
+             RefreshTaskList(f.ctx, Refresh::CurrentRow);
          }},
         {"ToggleTask", item::ToggleCompleted, [](CommandFixture&) { return std::vector<ps::Step>{}; },
          [](CommandFixture& f) { f.SelectMiddleRow(); }},
@@ -105,8 +113,11 @@ const std::vector<Command>& Commands()
          {}},
         {"RenameCategory", item::EditCategories,
          [](CommandFixture& f) {
-             return std::vector<ps::Step>{ps::ChooseEntry(3, 11, f.BigEntry()), ps::ClickButton(3, 15),
-                                          ps::AnswerText("Bigger"), ps::ClickButton(3, 14)};
+             return std::vector<ps::Step>{
+                 ps::ChooseEntry(edit_categories::kWindow, edit_categories::kCategoryList, f.BigEntry()),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kRenameButton),
+                 ps::AnswerText("Bigger"),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kDoneButton)};
          },
          [](CommandFixture& f) {
              if (!HasCategory(f.ctx.doc, kBig))
@@ -114,8 +125,10 @@ const std::vector<Command>& Commands()
          }},
         {"DeleteCategory", item::EditCategories,
          [](CommandFixture& f) {
-             return std::vector<ps::Step>{ps::ChooseEntry(3, 11, f.BigEntry()), ps::ClickButton(3, 13),
-                                          ps::ClickButton(3, 14)};
+             return std::vector<ps::Step>{
+                 ps::ChooseEntry(edit_categories::kWindow, edit_categories::kCategoryList, f.BigEntry()),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kDeleteButton),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kDoneButton)};
          },
          [](CommandFixture& f) {
              if (!HasCategory(f.ctx.doc, kBig))
@@ -124,13 +137,19 @@ const std::vector<Command>& Commands()
         {"SetCategoryPriority",
          item::CategoryPriority,
          [](CommandFixture& f) {
-             return std::vector<ps::Step>{ps::ChooseEntry(3, 100, f.BigEntry()), ps::ChooseEntry(3, 101, 3),
-                                          ps::ClickButton(3, 102), ps::ClickButton(3, 103)};
+             return std::vector<ps::Step>{
+                 ps::ChooseEntry(category_priority::kWindow, category_priority::kCategoryList, f.BigEntry()),
+                 ps::ChooseEntry(category_priority::kWindow, category_priority::kPriorityList, 3),
+                 ps::ClickButton(category_priority::kWindow, category_priority::kSetButton),
+                 ps::ClickButton(category_priority::kWindow, category_priority::kDoneButton)};
          },
          {}},
         {"ProjectOptionsOk",
          item::ProjectOptions,
-         [](CommandFixture&) { return std::vector<ps::Step>{ps::ClickButton(4, 11)}; },
+         [](CommandFixture&) {
+             return std::vector<ps::Step>{
+                 ps::ClickButton(project_options::kWindow, project_options::kOkButton)};
+         },
          {}},
     };
     return commands;
@@ -154,7 +173,7 @@ void BM_RefreshTaskListRebuild(benchmark::State& state)
 {
     CommandFixture fixture(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
-        RefreshTaskList(fixture.ctx, kRefreshAllRows);
+        RefreshTaskList(fixture.ctx, Refresh::AllRows);
 }
 BENCHMARK(BM_RefreshTaskListRebuild)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 // also counts other processes' turns.
 #include "app/startup.h"
 #include "bench/storage/synthetic_list.h"
+#include "dialogs/import_folder.h"
 #include "platform/gui.h"
 #include "storage/folder_import.h"
 #include "tests/harness/gui_script.h"
@@ -33,10 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFolders = 1'000;
 constexpr int kFilesPerFolder = 100;
-constexpr int kWindow = 6;
-constexpr int kOk = 11;
-constexpr int kCancel = 12;
-constexpr int kBrowse = 13;
 
 int argc = 1;
 char programName[] = "import_bench";
@@ -158,9 +155,11 @@ Span RunPreview()
     Program program;
     Stamp marks[2];
     program.script.Add({ps::ChooseMenuItem(kMainWindow, item::ImportFolder),
-                        ps::Check([&marks] { marks[0] = Stamp::Now(); }), ps::ClickButton(kWindow, kBrowse),
+                        ps::Check([&marks] { marks[0] = Stamp::Now(); }),
+                        ps::ClickButton(import_folder::kWindow, import_folder::kBrowse),
                         ps::AnswerFolder(Tree().Root()), ps::Check([&marks] { marks[1] = Stamp::Now(); }),
-                        ps::ClickButton(kWindow, kCancel), ps::ChooseMenuItem(kMainWindow, item::Exit)});
+                        ps::ClickButton(import_folder::kWindow, import_folder::kCancel),
+                        ps::ChooseMenuItem(kMainWindow, item::Exit)});
     RunProgram(program.ctx, {});
     return Between(marks[0], marks[1]);
 }
@@ -184,7 +183,7 @@ Measured RunImport(bool intoOtherList)
                             tasksBefore = ctx.doc.tasks.Count();
                             marks[0] = Stamp::Now();
                         }),
-                        ps::ClickButton(kWindow, kOk), ps::Check([&] {
+                        ps::ClickButton(import_folder::kWindow, import_folder::kOk), ps::Check([&] {
                             marks[1] = Stamp::Now();
                             const double added = static_cast<double>(ctx.doc.tasks.Count() - tasksBefore);
                             measured.heapPerTask =

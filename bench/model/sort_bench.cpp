@@ -1,7 +1,7 @@
 // Each SortTasks figure has a std::sort figure beside it, on the same texts folded once,
 // measured in the same run: the target is a ratio, not an absolute time.
+#include "model/document_edits.h"
 #include "model/sort_range.h"
-#include "model/sorting.h"
 #include "model/text_rules.h"
 #include "task_texts.h"
 
@@ -11,7 +11,8 @@
 namespace ruru::bench {
 namespace {
 
-void SortTasksBench(benchmark::State& state, TextKind kind, int direction = kSortAscending)
+void SortTasksBench(benchmark::State& state, TextKind kind,
+                    SortDirection direction = SortDirection::Ascending)
 {
     const auto count = static_cast<std::size_t>(state.range(0));
     const RuruDocument source = MakeDocument(MakeTexts(kind, count));
@@ -53,7 +54,7 @@ void SortRanksBench(benchmark::State& state, std::uint32_t distinct)
         rank = distinct == 0 ? static_cast<std::uint32_t>(random())
                              : static_cast<std::uint32_t>(random() % distinct);
     for (auto _ : state) {
-        std::vector<std::uint32_t> order = SortRanks(ranks, SortRule::Ascending);
+        std::vector<std::uint32_t> order = SortRanks(ranks, SortDirection::Ascending);
         benchmark::DoNotOptimize(order.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
@@ -77,7 +78,7 @@ BENCHMARK_CAPTURE(SortTasksBench, TenDistinct, TextKind::TenDistinct)
 BENCHMARK_CAPTURE(StdSortFoldedBench, TenDistinct, TextKind::TenDistinct)
     ->Arg(kMillion)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SortTasksBench, TenDistinctDescending, TextKind::TenDistinct, kSortDescending)
+BENCHMARK_CAPTURE(SortTasksBench, TenDistinctDescending, TextKind::TenDistinct, SortDirection::Descending)
     ->Arg(kMillion)
     ->Unit(benchmark::kMillisecond);
 

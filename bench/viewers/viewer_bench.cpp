@@ -49,7 +49,7 @@ void OpenAndPaint(AppContext& ctx, const std::string& path)
 void CloseImageViewer(AppContext& ctx)
 {
     platform::CloseWindow(ctx.gui, kImageViewerWindow);
-    ctx.imageViewerOpen = 0;
+    ctx.imageViewerOpen = false;
     ctx.viewers.picture.reset();
 }
 
@@ -80,7 +80,7 @@ void ImageViewerOpen(benchmark::State& state, const std::string& path)
         const double open = Milliseconds(clock);
         openMs += open;
         state.SetIterationTime(open / 1e3);
-        if (run.ctx.imageViewerOpen != 1) {
+        if (!run.ctx.imageViewerOpen) {
             state.SkipWithError("the viewer did not open");
             return;
         }
@@ -155,7 +155,7 @@ void BM_VideoPlayerFirstFrameVga(benchmark::State& state)
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         run.ctx.viewers.movie.reset();
         platform::CloseWindow(run.ctx.gui, kVideoPlayerWindow);
-        run.ctx.videoPlayerOpen = 0;
+        run.ctx.videoPlayerOpen = false;
     }
 }
 BENCHMARK(BM_VideoPlayerFirstFrameVga)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

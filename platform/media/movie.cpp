@@ -10,6 +10,7 @@
 #include <QAudioOutput>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QMediaDevices>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
@@ -19,7 +20,9 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <cmath>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace ruru::platform {
 
@@ -29,9 +32,25 @@ constexpr double kDefaultFrameRate = 25.0;
 
 enum class PlayState { Stopped, Playing, Paused };
 
+// A file opened for the player, closed once the player is gone.
+struct HeldFile {
+    HeldFile() = default;
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() { Hold(-1); }
+    void Hold(int opened)
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = opened;
+    }
+    int fd = -1;
+};
+
 } // namespace
 
 struct Movie {
+    HeldFile file; // for a name that is not UTF-8
     // The player is declared last so that it goes first, before the outputs it points to.
     std::unique_ptr<QVideoSink> sink = std::make_unique<QVideoSink>();
     std::unique_ptr<QAudioOutput> audio;
@@ -194,6 +213,21 @@ void FindFrameRate(Movie& movie)
     }
 }
 
+// Qt hands the player a file's name as a QString, which cannot carry a name that is not
+// UTF-8: such a file is opened here and played through its descriptor's name, which the
+// kernel resolves to that very file.
+QUrl SourceFor(const std::string& path, HeldFile& held)
+{
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    const QString name = QFile::decodeName(bytes);
+    if (QFile::encodeName(name) == bytes)
+        return QUrl::fromLocalFile(name);
+    held.Hold(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (held.fd < 0)
+        return QUrl::fromLocalFile(name); // gone: the player reports it
+    return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(held.fd));
+}
+
 } // namespace
 
 MoviePtr LoadMovie(const std::string& path, int timeoutMs)
@@ -205,7 +239,7 @@ MoviePtr LoadMovie(const std::string& path, int timeoutMs)
                      [&m](const QVideoFrame& frame) { OnFrame(m, frame); });
     QElapsedTimer clock;
     clock.start();
-    m.player->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    m.player->setSource(SourceFor(path, m.file));
     const bool settled = WaitFor(
         [&] {
             const auto status = m.player->mediaStatus();
@@ -281,6 +315,11 @@ const std::string& MovieError(const Movie& movie)
 int MovieFramesShown(const Movie& movie)
 {
     return movie.framesShown;
+}
+
+bool MovieEndReached(const Movie& movie)
+{
+    return movie.endReached;
 }
 
 void PlayMovie(Movie& movie, QWidget* host)

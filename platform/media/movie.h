@@ -42,5 +42,8 @@ void PlaceMovie(Movie& movie, int x, int y, int width, int height); // in the ho
 
 // Frames the picture has received since the last PlayMovie (for tests and measurements).
 int MovieFramesShown(const Movie& movie);
+// Qt has reported the end of the media during this run of playing; the next status query
+// stops the movie (for tests, which wait for the end without asking for the status).
+bool MovieEndReached(const Movie& movie);
 
 } // namespace ruru::platform

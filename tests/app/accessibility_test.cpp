@@ -108,12 +108,12 @@ TEST_F(TaskListAccessibility, ReadsRowsCellsAndSelectionThroughEveryRefresh)
                      ctx.doc.tasks.First();
                      ctx.doc.tasks.Next();
                      ctx.doc.tasks.EditCurrent([](Task& task) { task.text = "Write the report \xC3\xA9"; });
-                     RefreshTaskList(ctx, kRefreshCurrentRow);
+                     RefreshTaskList(ctx, Refresh::CurrentRow);
                      ReadAgain();
                      EXPECT_EQ(CellName(1, 0), QStringLiteral("Write the report \u00E9"));
                      ExpectCellsAsShown();
                      EXPECT_EQ(SelectedRows(), std::vector<int>{1});
-                     ctx.doc.modified = 0;
+                     ctx.doc.modified = false;
                  }),
                  ExitClean()});
 }

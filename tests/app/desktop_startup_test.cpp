@@ -1,6 +1,7 @@
 // Start-up as a desktop program: the file-type registration when the option is on, its
 // failures, and a system-wide install whose program folder cannot be written.
 #include "app/file_commands.h"
+#include "dialogs/options_dialog.h"
 #include "tests/app/desktop_fixture.h"
 #include "tests/storage/read_only_folder.h"
 #include "tests/storage/temp_folder.h"
@@ -68,16 +69,18 @@ TEST_F(DesktopStartup, AReadOnlyInstallKeepsItsSettingsAndProjectsInTheUsersFold
 
     // No message at all: the script fails on any requester it did not expect.
     const int code = Run(
-        {}, {ps::Check([&] {
-                 EXPECT_TRUE(std::filesystem::exists(userSettings));
-                 EXPECT_EQ(ctx.settings, Settings{});
-                 EXPECT_EQ(ProjectsFolder(ctx), userProjects);
-                 EXPECT_TRUE(std::filesystem::is_directory(userProjects));
-             }),
-             Menu(item::Options), ps::SetCheck(5, 18, true), ps::ClickButton(5, 11), ps::Check([&] {
-                 EXPECT_NE(ReadFile(userSettings).find("USEINTERNALIMAGEVIEWER\r\n1\r\n"), std::string::npos);
-             }),
-             ExitClean()});
+        {},
+        {ps::Check([&] {
+             EXPECT_TRUE(std::filesystem::exists(userSettings));
+             EXPECT_EQ(ctx.settings, Settings{});
+             EXPECT_EQ(ProjectsFolder(ctx), userProjects);
+             EXPECT_TRUE(std::filesystem::is_directory(userProjects));
+         }),
+         Menu(item::Options), ps::SetCheck(options_dialog::kWindow, options_dialog::kImageViewerBox, true),
+         ps::ClickButton(options_dialog::kWindow, options_dialog::kOkButton), ps::Check([&] {
+             EXPECT_NE(ReadFile(userSettings).find("USEINTERNALIMAGEVIEWER\r\n1\r\n"), std::string::npos);
+         }),
+         ExitClean()});
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(script.messages().empty());
     EXPECT_EQ(ReadFile(SettingsFile()), "IMAGEONTOP\r\n1\r\nENDFILE\r\n");

@@ -78,7 +78,7 @@ ps::Step MakeUnnamedModified(AppContext& ctx)
 {
     return ps::Check([&ctx] {
         ctx.doc.tasks.Add(Task{.text = "Loose end"});
-        ctx.doc.modified = 1;
+        ctx.doc.modified = true;
     });
 }
 
@@ -87,7 +87,7 @@ TEST_F(AppTest, ExitYesThenCancelledRequesterKeepsRunning)
     Run({}, {MakeUnnamedModified(ctx), Menu(item::Exit), ps::AnswerMessage(MessageAnswer::Yes, kPromptTitle),
              ps::AnswerSaveFile(""), ps::Check([&] {
                  EXPECT_FALSE(ctx.quit);
-                 EXPECT_EQ(ctx.doc.modified, 1);
+                 EXPECT_TRUE(ctx.doc.modified);
                  EXPECT_EQ(ctx.doc.path, "Unnamed");
                  EXPECT_EQ(Status(0), "[*] Unnamed");
              }),
@@ -99,7 +99,7 @@ TEST_F(AppTest, FailedSaveKeepsTheDocumentAndSaysSo)
     const std::string target = folder.Path() + "missing/folder/list";
     Run({}, {MakeUnnamedModified(ctx), Menu(item::SaveAs), ps::AnswerSaveFile(target),
              ps::AnswerMessage(MessageAnswer::Ok, "Error"), ps::Check([&] {
-                 EXPECT_EQ(ctx.doc.modified, 1);
+                 EXPECT_TRUE(ctx.doc.modified);
                  EXPECT_EQ(ctx.doc.path, target + ".vlr");
                  EXPECT_EQ(Title(), "Velorin Ruru - Unnamed");
                  EXPECT_EQ(ctx.doc.tasks.Count(), 1u);
@@ -142,7 +142,7 @@ TEST_F(AppTest, SaveAsAppliesTheExtensionRuleAndSaveReusesThePath)
             const std::string written = folder.Projects() + c.written;
             EXPECT_EQ(ctx.doc.path, written) << c.chosen;
             EXPECT_TRUE(std::filesystem::exists(written)) << c.chosen;
-            EXPECT_EQ(ctx.doc.modified, 0);
+            EXPECT_FALSE(ctx.doc.modified);
             EXPECT_EQ(Title(), "Velorin Ruru - Unnamed"); // an empty project name is saved as "Unnamed"
             std::filesystem::remove(written);
         }));
@@ -209,7 +209,7 @@ TEST_F(AppTest, OpenAnsweredNoThenCancelledKeepsTheModifiedDocument)
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, FiveTasks());
     Run({file}, {Menu(item::MarkAllCompleted), Menu(item::Open),
                  ps::AnswerMessage(MessageAnswer::No, kPromptTitle), ps::AnswerOpenFile(""), ps::Check([&] {
-                     EXPECT_EQ(ctx.doc.modified, 1);
+                     EXPECT_TRUE(ctx.doc.modified);
                      EXPECT_EQ(Status(1), "Tasks : 5 / 5");
                      EXPECT_EQ(Title(), "Velorin Ruru - A");
                  }),

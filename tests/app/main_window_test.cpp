@@ -1,14 +1,10 @@
 // The main window as built: its controls and places, and the layout rule that holds the
 // minimum size.
 #include "tests/app/app_fixture.h"
+#include "tests/harness/geometry_printers.h"
 
 namespace ruru::testing {
 namespace {
-
-bool SameRect(const platform::Rect& a, const platform::Rect& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
 
 platform::Rect ListRect(const platform::Gui& gui)
 {
@@ -18,10 +14,8 @@ platform::Rect ListRect(const platform::Gui& gui)
 TEST_F(AppTest, BuildsTheWindowWithItsControlsInPlace)
 {
     Run({}, {ps::Check([&] {
-                 const platform::Size inner = platform::InnerSize(*gui, kMainWindow);
-                 EXPECT_EQ(inner.width, 800);
-                 EXPECT_EQ(inner.height, 600);
-                 EXPECT_TRUE(SameRect(ListRect(*gui), {0, 52, 800, 508}));
+                 EXPECT_EQ(platform::InnerSize(*gui, kMainWindow), (platform::Size{800, 600}));
+                 EXPECT_EQ(ListRect(*gui), (platform::Rect{0, 52, 800, 508}));
                  const platform::Rect box = platform::ControlRect(*gui, kMainWindow, kCategoryBox);
                  EXPECT_EQ(box.x, 50);
                  EXPECT_EQ(box.y, 27);
@@ -53,10 +47,9 @@ TEST_F(AppTest, LayoutHoldsTheMinimumSizeAndFitsTheList)
     for (const Case& c : cases) {
         steps.push_back(ps::ResizeWindow(kMainWindow, c.asked));
         steps.push_back(ps::Check([&, c] {
-            const platform::Size inner = platform::InnerSize(*gui, kMainWindow);
-            EXPECT_EQ(inner.width, c.held.width) << c.asked.width << "x" << c.asked.height;
-            EXPECT_EQ(inner.height, c.held.height) << c.asked.width << "x" << c.asked.height;
-            EXPECT_TRUE(SameRect(ListRect(*gui), {0, 52, c.held.width, c.held.height - 92}))
+            EXPECT_EQ(platform::InnerSize(*gui, kMainWindow), c.held)
+                << c.asked.width << "x" << c.asked.height;
+            EXPECT_EQ(ListRect(*gui), (platform::Rect{0, 52, c.held.width, c.held.height - 92}))
                 << c.asked.width << "x" << c.asked.height;
         }));
     }

@@ -48,7 +48,7 @@ TEST_F(OutsideChange, NoLeavesTheFileAndTheDocumentAsTheyAre)
              changed = ReadFile(file);
              EXPECT_TRUE(Contains(changed, "Added by ruru\r\n"));
              EXPECT_FALSE(Contains(changed, kPaintDoorDone));
-             EXPECT_EQ(ctx.doc.modified, 1);
+             EXPECT_TRUE(ctx.doc.modified);
              EXPECT_EQ(ctx.doc.tasks.Count(), 5U);
              EXPECT_EQ(Status(0), "[*] " + file);
          }),
@@ -66,7 +66,7 @@ TEST_F(OutsideChange, YesOverwritesAndTheNextOutsideChangeAsksAgain)
                      const std::string saved = ReadFile(file);
                      EXPECT_TRUE(Contains(saved, kPaintDoorDone));
                      EXPECT_FALSE(Contains(saved, "First\r\n"));
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                  }),
                  // What was just saved is the new reference: a second Save asks nothing...
                  Menu(item::Save),

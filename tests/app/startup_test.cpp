@@ -160,7 +160,7 @@ TEST_F(AppTest, ExitWritesTheSettingsEvenWhenCancelled)
          ps::Check([&] {
              EXPECT_FALSE(ctx.quit);
              EXPECT_NE(ReadFile(settingsFile).find("VIDEOONTOP\r\n1\r\n"), std::string::npos);
-             EXPECT_EQ(ctx.doc.modified, 1);
+             EXPECT_TRUE(ctx.doc.modified);
          }),
          Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
     // No means no: the file keeps its unmarked tasks.

@@ -1,6 +1,7 @@
 // Delete Task and Toggle Task Completed: the questions and their answers, the attached file
 // that only a Yes removes (and only that one path), and the refusal to act on any task but the
 // row's.
+#include "dialogs/task_dialog.h"
 #include "tests/dialogs/dialog_steps.h"
 
 #include <fstream>
@@ -42,7 +43,7 @@ TEST_P(DeleteTask, FollowsTheAnswers)
     steps.push_back(ps::Check([&] {
         EXPECT_EQ(ctx.doc.tasks.Count(), c.taskRemoved ? 4u : 5u);
         EXPECT_EQ(Rows(), c.taskRemoved ? 4 : 5);
-        EXPECT_EQ(ctx.doc.modified, c.taskRemoved ? 1 : 0);
+        EXPECT_EQ(ctx.doc.modified, c.taskRemoved);
     }));
     steps.push_back(Menu(item::Exit));
     if (c.taskRemoved)
@@ -149,9 +150,9 @@ TEST_F(AppTest, ToggleFlipsTheRowsTaskAndKeepsTheCursorThere)
                                 ps::SelectRow(kMainWindow, kTaskList, 2),
                                 ps::ClickToolButton(kMainWindow, item::ToggleCompleted),
                                 Menu(item::AddTask),
-                                ps::TypeText(2, 11, "After odd"),
-                                ps::ClickButton(2, 16),
-                                ps::ClickButton(2, 17)};
+                                ps::TypeText(task_dialog::kWindow, task_dialog::kTextField, "After odd"),
+                                ps::ClickButton(task_dialog::kWindow, task_dialog::kConfirmButton),
+                                ps::ClickButton(task_dialog::kWindow, task_dialog::kCloseButton)};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
     steps.push_back(ExitClean());
@@ -184,7 +185,7 @@ TEST_P(TaskCommandLookupFailure, StopsAfterTheMessage)
     steps.push_back(ps::Check([&] {
         EXPECT_EQ(ctx.doc.tasks.Count(), 5u);
         EXPECT_EQ(ctx.doc.tasks[4].completed, 0);
-        EXPECT_EQ(ctx.doc.modified, 0);
+        EXPECT_FALSE(ctx.doc.modified);
         EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 0), "Write report");
         EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 4), "No");
     }));

@@ -1,5 +1,7 @@
 // The list view under the category filter, the status line and its enable rules, the
 // commands the loop runs itself, and the look-up of the task behind a row.
+#include "dialogs/edit_categories.h"
+#include "dialogs/task_dialog.h"
 #include "model/text_rules.h"
 #include "tests/app/app_fixture.h"
 #include "view/task_list_view.h"
@@ -138,10 +140,10 @@ TEST_F(LoadedList, ToolbarButtonsRunTheCommandsOfTheirNumbers)
     Run({file},
         {ps::ClickToolButton(kMainWindow, item::SortTasksDescending), ps::Check([&] {
              EXPECT_EQ(RowTexts().front(), "Write report");
-             EXPECT_EQ(ctx.doc.modified, 1);
+             EXPECT_TRUE(ctx.doc.modified);
          }),
          ps::ClickToolButton(kMainWindow, item::Save), ps::Check([&] {
-             EXPECT_EQ(ctx.doc.modified, 0);
+             EXPECT_FALSE(ctx.doc.modified);
              EXPECT_NE(ReadFile(file).find("All\r\n6\r\nWrite report\r\n"), std::string::npos);
          }),
          ps::ClickToolButton(kMainWindow, item::New), ps::Check([&] { EXPECT_EQ(Rows(), 0); }), ExitClean()});
@@ -164,10 +166,11 @@ TEST_F(LoadedList, RightClickShowsThePopupForTheRowState)
         {ps::RightClickList(kMainWindow, kTaskList, -1), ps::ChoosePopupItem(item::EmptyPopupAddCategory),
          ps::AnswerText(""), ps::RightClickList(kMainWindow, kTaskList, 2),
          ps::ChoosePopupItem(item::PopupEditTask), ps::Check([&] {
-             EXPECT_EQ(platform::WindowTitle(*gui, 2), "Edit Task");
-             EXPECT_EQ(platform::ControlText(*gui, 2, 11), "Call plumber");
+             EXPECT_EQ(platform::WindowTitle(*gui, task_dialog::kWindow), "Edit Task");
+             EXPECT_EQ(platform::ControlText(*gui, task_dialog::kWindow, task_dialog::kTextField),
+                       "Call plumber");
          }),
-         ps::ClickButton(2, 17), ExitClean()});
+         ps::ClickButton(task_dialog::kWindow, task_dialog::kCloseButton), ExitClean()});
 }
 
 TEST_F(LoadedList, FindSelectedTaskFindsTheFirstEqualTaskOrReportsFailure)
@@ -194,7 +197,7 @@ TEST_F(LoadedList, RefreshModeOneRewritesOnlyTheCurrentRow)
                          task.completed = 1;
                          task.externalFile = "/tmp/x.png";
                      });
-                     RefreshTaskList(ctx, kRefreshCurrentRow);
+                     RefreshTaskList(ctx, Refresh::CurrentRow);
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 4), "Yes");
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 3, 5), "/tmp/x.png");
                      EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 2, 0), "Call plumber");
@@ -202,6 +205,101 @@ TEST_F(LoadedList, RefreshModeOneRewritesOnlyTheCurrentRow)
                  }),
                  ExitClean()});
 }
+
+// Whenever the category box is rebuilt, the filter follows the entry it then shows: choosing
+// another entry afterwards shows that entry's tasks, also when its text is the filter the box
+// showed before the rebuild.
+enum class Rebuild { SortInEditCategories, RenameInEditCategories, DeleteInEditCategories, Open };
+
+struct RebuiltBoxCase {
+    const char* name;
+    Rebuild rebuild; // what rebuilds the box after the person chose its entry 2
+    std::vector<std::string> categories;
+    std::string shownAfter; // the box's entry after the rebuild
+    int chosen;             // the entry the person then chooses
+    std::string chosenText;
+};
+
+void PrintTo(const RebuiltBoxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RebuiltCategoryBox : public AppTest, public ::testing::WithParamInterface<RebuiltBoxCase> {
+protected:
+    static std::vector<ps::Step> InEditCategories(std::vector<ps::Step> steps)
+    {
+        steps.insert(steps.begin(), Menu(item::EditCategories));
+        steps.push_back(ps::PressCloseBox(edit_categories::kWindow));
+        return steps;
+    }
+    static std::vector<ps::Step> RebuildSteps(Rebuild rebuild, const std::string& otherList)
+    {
+        switch (rebuild) {
+        case Rebuild::SortInEditCategories:
+            return InEditCategories(
+                {ps::ClickButton(edit_categories::kWindow, edit_categories::kSortAscendingButton)});
+        case Rebuild::RenameInEditCategories:
+            return InEditCategories(
+                {ps::ChooseEntry(edit_categories::kWindow, edit_categories::kCategoryList, 0),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kRenameButton),
+                 ps::AnswerText("D")});
+        case Rebuild::DeleteInEditCategories:
+            return InEditCategories(
+                {ps::ChooseEntry(edit_categories::kWindow, edit_categories::kCategoryList, 0),
+                 ps::ClickButton(edit_categories::kWindow, edit_categories::kDeleteButton)});
+        case Rebuild::Open:
+            return {Menu(item::Open), ps::AnswerOpenFile(otherList)};
+        }
+        return {};
+    }
+    // Exactly the tasks of the entry the box shows, in list order.
+    ps::Step ExpectRowsOfTheShownEntry(const std::string& entry)
+    {
+        return ps::Check([this, entry] {
+            EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), entry);
+            EXPECT_EQ(ctx.doc.filterText, entry);
+            std::vector<std::string> shown;
+            for (const Task& task : ctx.doc.tasks.Items()) {
+                if (entry == "All" || task.category == entry)
+                    shown.push_back(task.text);
+            }
+            EXPECT_EQ(RowTexts(), shown) << "under " << entry;
+        });
+    }
+};
+
+TEST_P(RebuiltCategoryBox, TheFilterFollowsTheShownEntry)
+{
+    const RebuiltBoxCase& c = GetParam();
+    const std::vector<Task> tasks = {MakeTask("a1", "A"), MakeTask("b1", "B"), MakeTask("c1", "C"),
+                                     MakeTask("a2", "A")};
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", c.categories, tasks);
+    const std::string other = WriteTodoFile(folder.Projects() + "b.vlr", "B", c.categories, tasks);
+    std::vector<ps::Step> steps{ps::ChooseEntry(kMainWindow, kCategoryBox, 2)};
+    for (ps::Step& step : RebuildSteps(c.rebuild, other))
+        steps.push_back(std::move(step));
+    steps.push_back(ExpectRowsOfTheShownEntry(c.shownAfter));
+    steps.push_back(ps::ChooseEntry(kMainWindow, kCategoryBox, c.chosen));
+    steps.push_back(ExpectRowsOfTheShownEntry(c.chosenText));
+    steps.push_back(Menu(item::Exit));
+    if (c.rebuild != Rebuild::Open) // the dialog's changes mark the document modified
+        steps.push_back(ps::AnswerMessage(MessageAnswer::No, "Save Changes?"));
+    Run({file}, std::move(steps));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuilds, RebuiltCategoryBox,
+    ::testing::Values(
+        // B, A with A shown; sorted, the remembered position shows B; then A is chosen again.
+        RebuiltBoxCase{"Sort", Rebuild::SortInEditCategories, {"B", "A"}, "B", 1, "A"},
+        // A, B with B shown; A renamed to D gives B, D: position 2 shows D; then B again.
+        RebuiltBoxCase{"Rename", Rebuild::RenameInEditCategories, {"A", "B"}, "D", 1, "B"},
+        // A, B, C with B shown; A deleted: position 2 shows C; then B again.
+        RebuiltBoxCase{"Delete", Rebuild::DeleteInEditCategories, {"A", "B", "C"}, "C", 1, "B"},
+        // B shown; another list opens on "All"; then B again.
+        RebuiltBoxCase{"Open", Rebuild::Open, {"A", "B"}, "All", 2, "B"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace ruru::testing

@@ -2,7 +2,6 @@
 // `ruru` leaves must be byte for byte the file the program's Save would write. Then the
 // refusals: each bad command line ends with its exit status and the file untouched.
 #include "model/document_edits.h"
-#include "model/sorting.h"
 #include "storage/todo_file.h"
 #include "tests/cli/cli_fixture.h"
 
@@ -96,7 +95,7 @@ const std::vector<ChangeCase>& ChangeCases()
          "garden.vlr",
          {"add", "FILE", "Oil", "-c", "Garage", "--new-category", "-p", "2"},
          [](RuruDocument& doc, const std::string&) {
-             ruru::AppendNewCategory(doc, "Garage");
+             ruru::AppendNewCategory(doc, "Garage", ruru::CategoryAddMarks::IfAdded);
              ruru::AddNumberedTask(doc, NewTask("Oil", "Garage", "2"));
          },
          "5\n"},
@@ -123,22 +122,22 @@ const std::vector<ChangeCase>& ChangeCases()
          "garden.vlr",
          {"done", "FILE", "1", "4", "1"},
          [](RuruDocument& doc, const std::string&) {
-             ruru::SetTaskCompleted(doc, 0, 1);
-             ruru::SetTaskCompleted(doc, 3, 1);
+             ruru::SetTaskCompleted(doc, 0, true);
+             ruru::SetTaskCompleted(doc, 3, true);
          },
          ""},
         {"DoneAmongACategorysRows",
          "garden.vlr",
          {"done", "FILE", "-c", "Caf\xe9", "1"},
-         [](RuruDocument& doc, const std::string&) { ruru::SetTaskCompleted(doc, 3, 1); },
+         [](RuruDocument& doc, const std::string&) { ruru::SetTaskCompleted(doc, 3, true); },
          ""},
         // 257 reads as 1 ("Yes"); undone writes 0.
         {"Undone",
          "garden.vlr",
          {"undone", "FILE", "3", "2"},
          [](RuruDocument& doc, const std::string&) {
-             ruru::SetTaskCompleted(doc, 2, 0);
-             ruru::SetTaskCompleted(doc, 1, 0);
+             ruru::SetTaskCompleted(doc, 2, false);
+             ruru::SetTaskCompleted(doc, 1, false);
          },
          ""},
         {"EditSomeFields",
@@ -163,7 +162,7 @@ const std::vector<ChangeCase>& ChangeCases()
          "garden.vlr",
          {"edit", "FILE", "1", "-c", "Shed", "--new-category"},
          [](RuruDocument& doc, const std::string&) {
-             ruru::AppendNewCategory(doc, "Shed");
+             ruru::AppendNewCategory(doc, "Shed", ruru::CategoryAddMarks::IfAdded);
              Edit(doc, 0, [](Task& task) { task.category = "Shed"; });
          },
          ""},
@@ -187,7 +186,9 @@ const std::vector<ChangeCase>& ChangeCases()
         {"CategoryAdd",
          "garden.vlr",
          {"category", "add", "FILE", "home"},
-         [](RuruDocument& doc, const std::string&) { ruru::AppendNewCategory(doc, "home"); },
+         [](RuruDocument& doc, const std::string&) {
+             ruru::AppendNewCategory(doc, "home", ruru::CategoryAddMarks::IfAdded);
+         },
          ""},
         {"CategoryRename",
          "garden.vlr",
@@ -207,7 +208,7 @@ const std::vector<ChangeCase>& ChangeCases()
         {"SortTasksDescending",
          "hand_edited.vlr",
          {"sort", "FILE", "tasks", "desc"},
-         [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::kSortDescending); },
+         [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::SortDirection::Descending); },
          ""},
     };
     return cases;

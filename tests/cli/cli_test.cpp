@@ -171,7 +171,7 @@ TEST_F(CliTest, EveryCommandIsInTheHelpTheReadmeAndTheManualPage)
     }
     ASSERT_GE(names.size(), 13U);
     const std::string readme = ReadBytes(std::string(RURU_SOURCE_DIR) + "/README.md");
-    const std::string manual = ReadBytes(std::string(RURU_SOURCE_DIR) + "/docs/ruru.1");
+    const std::string manual = ReadBytes(std::string(RURU_SOURCE_DIR) + "/packaging/ruru.1");
     for (const std::string& name : names) {
         EXPECT_NE(readme.find("| `ruru " + name + " "), std::string::npos) << name;
         EXPECT_NE(readme.find("`ruru " + name + " "), readme.rfind("`ruru " + name + " "))

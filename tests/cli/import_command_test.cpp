@@ -46,7 +46,7 @@ TEST_P(ImportCommand, LeavesTheFileTheProgramsImportWouldSave)
     ASSERT_EQ(ruru::LoadDocument(doc, FixturePath("garden.vlr"), "/", false, ruru::MissingFile::Fail),
               ruru::LoadStatus::Loaded);
     for (const std::string& name : c.categoriesFirst)
-        ruru::AppendNewCategory(doc, name);
+        ruru::AppendNewCategory(doc, name, ruru::CategoryAddMarks::IfAdded);
     ruru::ImportFolder(doc, (dir / "tree").string(), c.choices);
     doc.path = (dir / "expected.vlr").string();
     ASSERT_TRUE(ruru::WriteDocument(doc, "/").ok);

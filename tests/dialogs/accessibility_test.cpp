@@ -1,6 +1,9 @@
 // What a screen reader reads: every field and list of the task dialog by its label's text, the
 // toolbar's picture buttons by their tooltips, the category box by "View", the task list by its
 // column titles. Read through Qt's accessibility interface, as an assistive tool reads them.
+#include "dialogs/edit_categories.h"
+#include "dialogs/project_options.h"
+#include "dialogs/task_dialog.h"
 #include "platform/gui_state.h"
 #include "tests/dialogs/dialog_steps.h"
 
@@ -38,23 +41,36 @@ QWidget* ControlWidget(platform::Gui& gui, int window, int control)
 
 TEST_F(AppTest, TaskDialogFieldsAreNamedByTheirLabels)
 {
-    const std::pair<int, const char*> named[] = {
-        {11, "Task"}, {12, "Category"}, {14, "Priority"}, {15, "Note"}, {19, "External File"}};
-    Run({}, {Menu(item::AddTask), ps::Check([&] {
-                 for (const auto& [control, name] : named) {
-                     QWidget* widget = ControlWidget(*gui, 2, control);
-                     EXPECT_EQ(LabelledBy(widget), name) << control;
-                     if (control != 12 && control != 14) {
-                         EXPECT_EQ(AccessibleName(widget), name) << control;
-                     }
+    const std::pair<int, const char*> named[] = {{task_dialog::kTextField, "Task"},
+                                                 {task_dialog::kCategoryList, "Category"},
+                                                 {task_dialog::kPriorityList, "Priority"},
+                                                 {task_dialog::kNoteField, "Note"},
+                                                 {task_dialog::kFileField, "External File"}};
+    Run({},
+        {Menu(item::AddTask), ps::Check([&] {
+             for (const auto& [control, name] : named) {
+                 QWidget* widget = ControlWidget(*gui, task_dialog::kWindow, control);
+                 EXPECT_EQ(LabelledBy(widget), name) << control;
+                 if (control != task_dialog::kCategoryList && control != task_dialog::kPriorityList) {
+                     EXPECT_EQ(AccessibleName(widget), name) << control;
                  }
-                 EXPECT_EQ(AccessibleName(ControlWidget(*gui, 2, 16)), "Add");
-             }),
-             ps::ClickButton(2, 17), Menu(item::EditCategories),
-             ps::Check([&] { EXPECT_EQ(AccessibleName(ControlWidget(*gui, 3, 11)), "Categories"); }),
-             ps::ClickButton(3, 14), Menu(item::ProjectOptions),
-             ps::Check([&] { EXPECT_EQ(AccessibleName(ControlWidget(*gui, 4, 13)), "Project Name"); }),
-             ps::ClickButton(4, 12), ExitClean()});
+             }
+             EXPECT_EQ(AccessibleName(ControlWidget(*gui, task_dialog::kWindow, task_dialog::kConfirmButton)),
+                       "Add");
+         }),
+         ps::ClickButton(task_dialog::kWindow, task_dialog::kCloseButton), Menu(item::EditCategories),
+         ps::Check([&] {
+             EXPECT_EQ(AccessibleName(
+                           ControlWidget(*gui, edit_categories::kWindow, edit_categories::kCategoryList)),
+                       "Categories");
+         }),
+         ps::ClickButton(edit_categories::kWindow, edit_categories::kDoneButton), Menu(item::ProjectOptions),
+         ps::Check([&] {
+             EXPECT_EQ(
+                 AccessibleName(ControlWidget(*gui, project_options::kWindow, project_options::kNameField)),
+                 "Project Name");
+         }),
+         ps::ClickButton(project_options::kWindow, project_options::kCancelButton), ExitClean()});
 }
 
 TEST_F(AppTest, MainWindowToolbarBoxAndListAreNamed)

@@ -1,6 +1,8 @@
 // Add Category from the main window and the Edit Categories dialog: the duplicate rule, what
 // renaming and deleting do to tasks, the filter position restored on closing, and when the
 // document counts as modified.
+#include "dialogs/edit_categories.h"
+#include "dialogs/task_dialog.h"
 #include "tests/dialogs/dialog_steps.h"
 
 namespace ruru::testing {
@@ -8,8 +10,7 @@ namespace {
 
 using platform::MessageAnswer;
 
-constexpr int kDialog = 3;
-constexpr int kList = 11;
+using namespace edit_categories;
 constexpr const char* kDuplicateText =
     "You have tried to add a category that already exists.\n\rCategory not accepted.";
 
@@ -41,7 +42,7 @@ TEST_P(AddCategoryCommand, AcceptsOnlyNewNonEmptyNames)
         EXPECT_EQ(CategoryEntries(), box);
         EXPECT_EQ(platform::SelectedEntry(*gui, kMainWindow, kCategoryBox), 1);
         EXPECT_EQ(Rows(), 2); // the list is not rebuilt
-        EXPECT_EQ(ctx.doc.modified, c.accepted ? 1 : 0);
+        EXPECT_EQ(ctx.doc.modified, c.accepted);
     }));
     steps.push_back(Menu(item::Exit));
     if (c.accepted)
@@ -71,7 +72,7 @@ TEST_F(AppTest, AddCategoryFromBothPopupsIntoAnEmptyList)
 
 ps::Step Click(int control)
 {
-    return ps::ClickButton(kDialog, control);
+    return ps::ClickButton(kWindow, control);
 }
 
 std::vector<Task> LetterTasks()
@@ -91,26 +92,27 @@ std::vector<std::string> Categories(const RuruDocument& doc)
 TEST_F(AppTest, EditCategoriesOpensWithTheListAndOnlyAddAndSortsEnabled)
 {
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"A", "B", "C"}, LetterTasks());
-    Run({file}, {Menu(item::EditCategories), ps::Check([&] {
-                     EXPECT_EQ(platform::WindowTitle(*gui, kDialog), "Edit Categories");
-                     EXPECT_EQ(platform::InnerSize(*gui, kDialog).width, 580);
-                     EXPECT_EQ(platform::InnerSize(*gui, kDialog).height, 250);
-                     EXPECT_EQ(Entries(*gui, kDialog, kList), (std::vector<std::string>{"A", "B", "C"}));
-                     EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 13));
-                     EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 15));
-                     EXPECT_TRUE(platform::IsControlEnabled(*gui, kDialog, 12));
-                     EXPECT_EQ(platform::ControlText(*gui, kDialog, 15), "Rename Category...");
-                     EXPECT_EQ(platform::ControlRect(*gui, kDialog, 14).x, 470);
-                 }),
-                 ps::ChooseEntry(kDialog, kList, 1), ps::Check([&] {
-                     EXPECT_TRUE(platform::IsControlEnabled(*gui, kDialog, 13));
-                     EXPECT_TRUE(platform::IsControlEnabled(*gui, kDialog, 15));
-                 }),
-                 Click(14), ps::Check([&] {
-                     EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
-                     EXPECT_EQ(ctx.doc.modified, 0);
-                 }),
-                 ExitClean()});
+    Run({file},
+        {Menu(item::EditCategories), ps::Check([&] {
+             EXPECT_EQ(platform::WindowTitle(*gui, kWindow), "Edit Categories");
+             EXPECT_EQ(platform::InnerSize(*gui, kWindow).width, 580);
+             EXPECT_EQ(platform::InnerSize(*gui, kWindow).height, 250);
+             EXPECT_EQ(Entries(*gui, kWindow, kCategoryList), (std::vector<std::string>{"A", "B", "C"}));
+             EXPECT_FALSE(platform::IsControlEnabled(*gui, kWindow, kDeleteButton));
+             EXPECT_FALSE(platform::IsControlEnabled(*gui, kWindow, kRenameButton));
+             EXPECT_TRUE(platform::IsControlEnabled(*gui, kWindow, kAddButton));
+             EXPECT_EQ(platform::ControlText(*gui, kWindow, kRenameButton), "Rename Category...");
+             EXPECT_EQ(platform::ControlRect(*gui, kWindow, kDoneButton).x, 470);
+         }),
+         ps::ChooseEntry(kWindow, kCategoryList, 1), ps::Check([&] {
+             EXPECT_TRUE(platform::IsControlEnabled(*gui, kWindow, kDeleteButton));
+             EXPECT_TRUE(platform::IsControlEnabled(*gui, kWindow, kRenameButton));
+         }),
+         Click(kDoneButton), ps::Check([&] {
+             EXPECT_FALSE(platform::IsWindowOpen(*gui, kWindow));
+             EXPECT_FALSE(ctx.doc.modified);
+         }),
+         ExitClean()});
 }
 
 // Delete: every entry of the name goes, its tasks get "-"; others keep theirs. The main
@@ -136,19 +138,20 @@ TEST_P(EditCategoriesDelete, RecategorisesAndRestoresThePosition)
     std::vector<ps::Step> steps{
         ps::ChooseEntry(kMainWindow, kCategoryBox, c.filterPosition),
         Menu(item::EditCategories),
-        ps::ChooseEntry(kDialog, kList, c.deleted),
-        Click(13),
+        ps::ChooseEntry(kWindow, kCategoryList, c.deleted),
+        Click(kDeleteButton),
         ps::Check([&] {
-            EXPECT_EQ(Entries(*gui, kDialog, kList), c.categoriesAfter);
-            EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 13)); // a refill clears the selection
+            EXPECT_EQ(Entries(*gui, kWindow, kCategoryList), c.categoriesAfter);
+            EXPECT_FALSE(
+                platform::IsControlEnabled(*gui, kWindow, kDeleteButton)); // a refill clears the selection
         }),
-        ps::PressCloseBox(kDialog),
+        ps::PressCloseBox(kWindow),
         ps::Check([&] {
             EXPECT_EQ(CategoryNames(ctx.doc), c.categoriesAfter);
             EXPECT_EQ(Categories(ctx.doc), c.taskCategoriesAfter);
             EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), c.filterAfter);
             EXPECT_EQ(Rows(), c.rowsAfter);
-            EXPECT_EQ(ctx.doc.modified, 1);
+            EXPECT_TRUE(ctx.doc.modified);
         })};
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
@@ -182,31 +185,31 @@ TEST_F(AppTest, EditCategoriesRenameMovesTheNameToTheEndAndTheTasksFollow)
     std::vector<ps::Step> steps{
         Menu(item::EditCategories),
         // Unchanged and empty answers are no rename and leave the document unmodified.
-        ps::ChooseEntry(kDialog, kList, 0),
-        Click(15),
+        ps::ChooseEntry(kWindow, kCategoryList, 0),
+        Click(kRenameButton),
         ps::AnswerText("A"),
-        ps::ChooseEntry(kDialog, kList, 0),
-        Click(15),
+        ps::ChooseEntry(kWindow, kCategoryList, 0),
+        Click(kRenameButton),
         ps::AnswerText(""),
         ps::Check([&] {
-            EXPECT_EQ(ctx.doc.modified, 0);
+            EXPECT_FALSE(ctx.doc.modified);
             EXPECT_EQ(CategoryNames(ctx.doc), (std::vector<std::string>{"A", "B", "C"}));
         }),
-        ps::ChooseEntry(kDialog, kList, 0),
-        Click(15),
+        ps::ChooseEntry(kWindow, kCategoryList, 0),
+        Click(kRenameButton),
         ps::AnswerText("D"),
         ps::Check([&] {
-            EXPECT_EQ(Entries(*gui, kDialog, kList), (std::vector<std::string>{"B", "C", "D"}));
+            EXPECT_EQ(Entries(*gui, kWindow, kCategoryList), (std::vector<std::string>{"B", "C", "D"}));
         }),
         // Onto an existing name: two entries of it, both standing for the same tasks.
-        ps::ChooseEntry(kDialog, kList, 1),
-        Click(15),
+        ps::ChooseEntry(kWindow, kCategoryList, 1),
+        Click(kRenameButton),
         ps::AnswerText("B"),
         ps::Check([&] {
             EXPECT_EQ(CategoryNames(ctx.doc), (std::vector<std::string>{"B", "D", "B"}));
             EXPECT_EQ(Categories(ctx.doc), (std::vector<std::string>{"D", "B", "B", "D", "X"}));
         }),
-        Click(14),
+        Click(kDoneButton),
     };
     for (ps::Step& step : SaveAsSteps(saved))
         steps.push_back(std::move(step));
@@ -223,32 +226,33 @@ TEST_F(AppTest, EditCategoriesRenameMovesTheNameToTheEndAndTheTasksFollow)
 TEST_F(AppTest, EditCategoriesAddAndSort)
 {
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"b", "C", "a"}, LetterTasks());
-    Run({file}, {Menu(item::EditCategories), Click(12), ps::AnswerText(""), ps::Check([&] {
-                     EXPECT_EQ(ctx.doc.modified, 1);
-                     EXPECT_EQ(CategoryNames(ctx.doc).size(), 3u);
-                 }),
-                 Click(12), ps::AnswerText("C"), ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories"),
-                 Click(12), ps::AnswerText("d"), Click(16), ps::Check([&] {
-                     EXPECT_EQ(Entries(*gui, kDialog, kList), (std::vector<std::string>{"a", "b", "C", "d"}));
-                 }),
-                 Click(17), ps::Check([&] {
-                     EXPECT_EQ(Entries(*gui, kDialog, kList), (std::vector<std::string>{"d", "C", "b", "a"}));
-                 }),
-                 Click(14), ps::Check([&] {
-                     EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "d", "C", "b", "a"}));
-                 }),
-                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+    Run({file},
+        {Menu(item::EditCategories), Click(kAddButton), ps::AnswerText(""), ps::Check([&] {
+             EXPECT_TRUE(ctx.doc.modified);
+             EXPECT_EQ(CategoryNames(ctx.doc).size(), 3u);
+         }),
+         Click(kAddButton), ps::AnswerText("C"), ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories"),
+         Click(kAddButton), ps::AnswerText("d"), Click(kSortAscendingButton), ps::Check([&] {
+             EXPECT_EQ(Entries(*gui, kWindow, kCategoryList), (std::vector<std::string>{"a", "b", "C", "d"}));
+         }),
+         Click(kSortDescendingButton), ps::Check([&] {
+             EXPECT_EQ(Entries(*gui, kWindow, kCategoryList), (std::vector<std::string>{"d", "C", "b", "a"}));
+         }),
+         Click(kDoneButton), ps::Check([&] {
+             EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "d", "C", "b", "a"}));
+         }),
+         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
 }
 
 TEST_F(AppTest, EditCategoriesDropsTheMainWindowsEvents)
 {
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"A", "B", "C"}, LetterTasks());
     Run({file}, {Menu(item::EditCategories), Menu(item::SortTasksDescending), Menu(item::New),
-                 ps::ClickToolButton(kMainWindow, item::AddTask), ps::PressCloseBox(kMainWindow), Click(14),
-                 ps::Check([&] {
-                     EXPECT_FALSE(platform::IsWindowOpen(*gui, 2));
+                 ps::ClickToolButton(kMainWindow, item::AddTask), ps::PressCloseBox(kMainWindow),
+                 Click(kDoneButton), ps::Check([&] {
+                     EXPECT_FALSE(platform::IsWindowOpen(*gui, task_dialog::kWindow));
                      EXPECT_EQ(TaskTexts(ctx.doc).front(), "a1");
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_FALSE(ctx.quit);
                  }),
                  ExitClean()});

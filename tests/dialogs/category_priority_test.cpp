@@ -1,5 +1,6 @@
 // The Category Priority dialog: "Set" only after a category is chosen, every task of the
 // category and no other gets the priority, and the document is modified even when none had it.
+#include "dialogs/category_priority.h"
 #include "tests/dialogs/dialog_steps.h"
 
 namespace ruru::testing {
@@ -7,7 +8,7 @@ namespace {
 
 using platform::MessageAnswer;
 
-constexpr int kDialog = 3;
+using namespace category_priority;
 
 std::vector<std::string> Priorities(const RuruDocument& doc)
 {
@@ -28,16 +29,17 @@ TEST_F(AppTest, CategoryPrioritySetsEveryTaskOfTheCategory)
         ps::ChooseEntry(kMainWindow, kCategoryBox, 2),
         Menu(item::CategoryPriority),
         ps::Check([&] {
-            EXPECT_EQ(platform::WindowTitle(*gui, kDialog), "Set Category Priority");
-            EXPECT_EQ(platform::InnerSize(*gui, kDialog).width, 500);
-            EXPECT_EQ(Entries(*gui, kDialog, 100), (std::vector<std::string>{"Home", "Work", "Unused"}));
-            EXPECT_EQ(platform::SelectedEntryText(*gui, kDialog, 101), "1");
-            EXPECT_EQ(platform::ControlText(*gui, kDialog, 104), "Priority");
-            EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 102));
+            EXPECT_EQ(platform::WindowTitle(*gui, kWindow), "Set Category Priority");
+            EXPECT_EQ(platform::InnerSize(*gui, kWindow).width, 500);
+            EXPECT_EQ(Entries(*gui, kWindow, kCategoryList),
+                      (std::vector<std::string>{"Home", "Work", "Unused"}));
+            EXPECT_EQ(platform::SelectedEntryText(*gui, kWindow, kPriorityList), "1");
+            EXPECT_EQ(platform::ControlText(*gui, kWindow, kPriorityLabel), "Priority");
+            EXPECT_FALSE(platform::IsControlEnabled(*gui, kWindow, kSetButton));
         }),
-        ps::ChooseEntry(kDialog, 100, 1),
-        ps::ChooseEntry(kDialog, 101, 2),
-        ps::ClickButton(kDialog, 102),
+        ps::ChooseEntry(kWindow, kCategoryList, 1),
+        ps::ChooseEntry(kWindow, kPriorityList, 2),
+        ps::ClickButton(kWindow, kSetButton),
         ps::Check([&] {
             EXPECT_EQ(Priorities(ctx.doc), (std::vector<std::string>{"3", "3", "2", "3", "3", "4"}));
             EXPECT_EQ(platform::ListCellText(*gui, kMainWindow, kTaskList, 1, 2),
@@ -45,11 +47,11 @@ TEST_F(AppTest, CategoryPrioritySetsEveryTaskOfTheCategory)
             EXPECT_EQ(Rows(), 2);
         }),
         // Again with another value: the second one stays.
-        ps::ChooseEntry(kDialog, 101, 4),
-        ps::ClickButton(kDialog, 102),
-        ps::ClickButton(kDialog, 103),
+        ps::ChooseEntry(kWindow, kPriorityList, 4),
+        ps::ClickButton(kWindow, kSetButton),
+        ps::ClickButton(kWindow, kDoneButton),
         ps::Check([&] {
-            EXPECT_FALSE(platform::IsWindowOpen(*gui, kDialog));
+            EXPECT_FALSE(platform::IsWindowOpen(*gui, kWindow));
             EXPECT_EQ(Priorities(ctx.doc), (std::vector<std::string>{"3", "5", "2", "5", "3", "4"}));
         }),
     };
@@ -66,13 +68,13 @@ TEST_F(AppTest, CategoryPriorityOnAnUnusedCategoryStillModifies)
 {
     const std::string file =
         WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work", "Unused"}, FiveTasks());
-    Run({file}, {Menu(item::CategoryPriority), ps::ChooseEntry(kDialog, 100, 2),
-                 ps::ClickButton(kDialog, 102), ps::Check([&] {
+    Run({file}, {Menu(item::CategoryPriority), ps::ChooseEntry(kWindow, kCategoryList, 2),
+                 ps::ClickButton(kWindow, kSetButton), ps::Check([&] {
                      EXPECT_EQ(Priorities(ctx.doc), (std::vector<std::string>{"3", "1", "2", "5", "3"}));
-                     EXPECT_EQ(ctx.doc.modified, 1);
+                     EXPECT_TRUE(ctx.doc.modified);
                  }),
                  // The main window does not react while the dialog is open, nor afterwards.
-                 Menu(item::MarkAllNotCompleted), ps::PressCloseBox(kDialog),
+                 Menu(item::MarkAllNotCompleted), ps::PressCloseBox(kWindow),
                  ps::Check([&] { EXPECT_EQ(ctx.doc.tasks[2].completed, 1); }), Menu(item::Exit),
                  ps::AnswerMessage(MessageAnswer::No)});
 }
@@ -80,10 +82,11 @@ TEST_F(AppTest, CategoryPriorityOnAnUnusedCategoryStillModifies)
 TEST_F(AppTest, CategoryPriorityWithoutCategoriesKeepsSetDisabled)
 {
     Run({}, {Menu(item::CategoryPriority), ps::Check([&] {
-                 EXPECT_EQ(platform::EntryCount(*gui, kDialog, 100), 0);
-                 EXPECT_FALSE(platform::IsControlEnabled(*gui, kDialog, 102));
+                 EXPECT_EQ(platform::EntryCount(*gui, kWindow, kCategoryList), 0);
+                 EXPECT_FALSE(platform::IsControlEnabled(*gui, kWindow, kSetButton));
              }),
-             ps::ClickButton(kDialog, 103), ps::Check([&] { EXPECT_EQ(ctx.doc.modified, 0); }), ExitClean()});
+             ps::ClickButton(kWindow, kDoneButton), ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }),
+             ExitClean()});
 }
 
 } // namespace

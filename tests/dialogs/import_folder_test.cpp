@@ -6,6 +6,7 @@
 #include "tests/storage/file_tree.h"
 #include "tests/storage/temp_folder.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,19 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using platform::MessageAnswer;
 
-// The window's controls.
-constexpr int kWindow = 6;
-constexpr int kOk = 11;
-constexpr int kCancel = 12;
-constexpr int kBrowse = 13;
-constexpr int kFolderField = 14;
-constexpr int kPreview = 15;
-constexpr int kMarkCompleted = 16;
-constexpr int kCategoryChoice = 17;
-constexpr int kAddCategory = 18;
-constexpr int kCategoryLabel = 19;
-constexpr int kPriorityChoice = 20;
-constexpr int kIncludeSubfolders = 22;
+using namespace import_folder;
 
 constexpr const char* kSavePrompt = "Save Changes?";
 
@@ -81,6 +70,29 @@ protected:
     }
     bool Enabled(int control) const { return platform::IsControlEnabled(*gui, kWindow, control); }
     bool Open() const { return platform::IsWindowOpen(*gui, kWindow); }
+    // Every control at its place; a drop-down's height includes its open list.
+    void ExpectLayout() const
+    {
+        using Place = std::array<int, 5>; // control, x, y, width, height
+        const Place places[] = {
+            {kOk, 200, 330, 90, 20},
+            {kCancel, 300, 330, 90, 20},
+            {kBrowse, 10, 10, 100, 20},
+            {kFolderField, 10, 40, 380, 20},
+            {kPreviewList, 10, 60, 380, 200},
+            {kMarkCompleted, 10, 260, 150, 20},
+            {kCategoryChoice, 90, 280, 200, 100},
+            {kAddCategoryButton, 300, 280, 90, 20},
+            {kCategoryLabel, 0, 283, 80, 20},
+            {kPriorityChoice, 90, 300, 100, 100},
+            {kPriorityLabel, 0, 303, 80, 20},
+            {kIncludeSubfolders, 200, 260, 150, 20},
+        };
+        for (const Place& place : places) {
+            const platform::Rect rect = platform::ControlRect(*gui, kWindow, place[0]);
+            EXPECT_EQ((Place{place[0], rect.x, rect.y, rect.width, rect.height}), place);
+        }
+    }
 
     // Opens the dialog and chooses the tree through "Browse...".
     std::vector<ps::Step> ChooseTree() const
@@ -109,9 +121,10 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                      EXPECT_EQ(platform::WindowTitle(*gui, kWindow), "Import Folder");
                      EXPECT_EQ(platform::InnerSize(*gui, kWindow).width, 400);
                      EXPECT_EQ(platform::InnerSize(*gui, kWindow).height, 360);
+                     ExpectLayout();
                      EXPECT_TRUE(platform::IsTopmost(*gui, kWindow));
                      EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), folder.Projects());
-                     EXPECT_TRUE(Entries(kPreview).empty());
+                     EXPECT_TRUE(Entries(kPreviewList).empty());
                      EXPECT_EQ(Entries(kCategoryChoice), (std::vector<std::string>{"Home", "Work", "Home"}));
                      EXPECT_EQ(platform::SelectedEntry(*gui, kWindow, kCategoryChoice), 2)
                          << "the last \"Home\"";
@@ -119,11 +132,11 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                      EXPECT_EQ(platform::SelectedEntryText(*gui, kWindow, kPriorityChoice), "1");
                      EXPECT_FALSE(platform::IsChecked(*gui, kWindow, kMarkCompleted));
                      EXPECT_TRUE(platform::IsChecked(*gui, kWindow, kIncludeSubfolders));
-                     for (const int control : {kCategoryChoice, kAddCategory, kCategoryLabel})
+                     for (const int control : {kCategoryChoice, kAddCategoryButton, kCategoryLabel})
                          EXPECT_FALSE(Enabled(control)) << control;
                  }),
                  ps::SetCheck(kWindow, kIncludeSubfolders, false), ps::Check([&] {
-                     for (const int control : {kCategoryChoice, kAddCategory, kCategoryLabel})
+                     for (const int control : {kCategoryChoice, kAddCategoryButton, kCategoryLabel})
                          EXPECT_TRUE(Enabled(control)) << control;
                  }),
                  ps::SetCheck(kWindow, kIncludeSubfolders, true),
@@ -135,7 +148,7 @@ TEST_F(ImportFolderTest, OpensOnTheDocumentsFolderWithTheDefaultChoices)
                  }),
                  ps::PressCloseBox(kWindow), ps::Check([&] {
                      EXPECT_FALSE(Open());
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_EQ(ctx.doc.tasks.Count(), 1U);
                  }),
                  ExitClean()});
@@ -163,21 +176,21 @@ TEST_F(ImportFolderTest, PreviewListsTheFilesOfTheTreeOrOfTheFolderAlone)
     steps.insert(steps.end(),
                  {ps::Check([&] {
                       EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), Root());
-                      EXPECT_EQ(Entries(kPreview), names(FilesInWalkOrder(tree.path, true)));
+                      EXPECT_EQ(Entries(kPreviewList), names(FilesInWalkOrder(tree.path, true)));
                   }),
                   // A cancelled browser keeps the folder and its preview.
                   ps::ClickButton(kWindow, kBrowse), ps::AnswerFolder(""), ps::Check([&] {
                       EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), Root());
-                      EXPECT_EQ(Entries(kPreview).size(), 4U);
+                      EXPECT_EQ(Entries(kPreviewList).size(), 4U);
                   }),
                   ps::SetCheck(kWindow, kIncludeSubfolders, false), ps::ClickButton(kWindow, kBrowse),
                   ps::AnswerFolder(tree.path.string()), ps::Check([&] {
                       EXPECT_EQ(platform::ControlText(*gui, kWindow, kFolderField), Root());
-                      EXPECT_EQ(Entries(kPreview), names(FilesInWalkOrder(tree.path, false)));
+                      EXPECT_EQ(Entries(kPreviewList), names(FilesInWalkOrder(tree.path, false)));
                   }),
                   ps::ClickButton(kWindow, kCancel), ps::Check([&] {
                       EXPECT_TRUE(ctx.doc.tasks.Empty());
-                      EXPECT_EQ(ctx.doc.modified, 0);
+                      EXPECT_FALSE(ctx.doc.modified);
                   }),
                   ExitClean()});
     Run({}, std::move(steps));
@@ -205,7 +218,7 @@ TEST_F(ImportFolderTest, ImportsTheTreeOnceAndThenOnlyNewFiles)
     const std::vector<ps::Step> again = ChooseTree();
     steps.insert(steps.end(), again.begin(), again.end());
     steps.insert(steps.end(), {ps::ClickButton(kWindow, kOk), ps::Check([&] {
-                                   EXPECT_EQ(ctx.doc.modified, 1) << "set even when nothing was added";
+                                   EXPECT_TRUE(ctx.doc.modified) << "set even when nothing was added";
                                    EXPECT_EQ(Status(1), "Tasks : 2 / 2");
                                    test::MakeTree(tree.path, {"Sub/new.txt"});
                                }),
@@ -263,7 +276,7 @@ TEST_F(ImportFolderTest, ANameWithALineBreakIsLeftOutAndNamed)
     test::MakeTree(tree.path, {"ok.txt", "two\nlines.txt"});
     std::vector<ps::Step> steps = ChooseTree();
     steps.insert(steps.end(),
-                 {ps::Check([&] { EXPECT_EQ(Entries(kPreview), std::vector<std::string>{"ok.txt"}); }),
+                 {ps::Check([&] { EXPECT_EQ(Entries(kPreviewList), std::vector<std::string>{"ok.txt"}); }),
                   ps::ClickButton(kWindow, kOk),
                   ps::AnswerMessage(MessageAnswer::Ok, "Import Folder",
                                     "1 file could not be imported:\n\ra name in its path holds a line break, "
@@ -300,17 +313,17 @@ TEST_F(ImportFolderTest, CancelAfterAddCategoryKeepsTheCategoryAndImportsNothing
     test::MakeTree(tree.path, {"a.txt"});
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home"}, {});
     Run({file}, {Menu(item::ImportFolder), ps::SetCheck(kWindow, kIncludeSubfolders, false),
-                 ps::ClickButton(kWindow, kAddCategory), ps::AnswerText("Errands"), ps::Check([&] {
+                 ps::ClickButton(kWindow, kAddCategoryButton), ps::AnswerText("Errands"), ps::Check([&] {
                      EXPECT_EQ(Entries(kCategoryChoice), (std::vector<std::string>{"Home", "Errands"}));
                      EXPECT_EQ(platform::SelectedEntry(*gui, kWindow, kCategoryChoice), -1) << "not selected";
                      EXPECT_EQ(CategoryEntries(), (std::vector<std::string>{"All", "Home", "Errands"}));
                  }),
-                 ps::ClickButton(kWindow, kAddCategory), ps::AnswerText("Home"),
+                 ps::ClickButton(kWindow, kAddCategoryButton), ps::AnswerText("Home"),
                  ps::AnswerMessage(MessageAnswer::Ok, "Duplicate Categories"),
                  ps::Check([&] { EXPECT_EQ(Entries(kCategoryChoice).size(), 2U); }),
                  ps::ClickButton(kWindow, kBrowse), ps::AnswerFolder(Root()),
                  ps::ClickButton(kWindow, kCancel), ps::Check([&] {
-                     EXPECT_EQ(ctx.doc.modified, 0);
+                     EXPECT_FALSE(ctx.doc.modified);
                      EXPECT_TRUE(ctx.doc.tasks.Empty());
                      ASSERT_EQ(ctx.doc.categories.Count(), 2U);
                      EXPECT_EQ(ctx.doc.categories.items[1].name, "Errands");

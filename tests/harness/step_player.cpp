@@ -1,6 +1,7 @@
 // Plays a step the way a person would cause it: real clicks (mouse events sent to the
 // widget), QAction triggers, key presses into a drop-down's list. What the program then
-// receives comes through the same translation as in real use.
+// receives comes through the same translation as in real use. Clicks on a list come in
+// through the window system, as a person's do, so a modal window can keep them out.
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
 #include "platform/list_view_model.h"
@@ -19,7 +20,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -41,13 +44,6 @@ void SendMouse(QWidget& target, QEvent::Type type, QPoint position, Qt::MouseBut
 void Click(QWidget& target, QPoint position, Qt::MouseButton button)
 {
     SendMouse(target, QEvent::MouseButtonPress, position, button);
-    SendMouse(target, QEvent::MouseButtonRelease, position, button);
-}
-
-void DoubleClick(QWidget& target, QPoint position, Qt::MouseButton button)
-{
-    Click(target, position, button);
-    SendMouse(target, QEvent::MouseButtonDblClick, position, button);
     SendMouse(target, QEvent::MouseButtonRelease, position, button);
 }
 
@@ -302,10 +298,17 @@ void ListClickStep(Gui& gui, const Step& step)
     const std::optional<QPoint> point = emptyArea ? EmptyAreaPoint(step, *record) : RowPoint(step, *record);
     if (!point)
         return;
+    QWindow* window = viewport->window()->windowHandle();
+    if (window == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": the list's window is not shown";
+        return;
+    }
+    const QPoint at = viewport->mapTo(viewport->window(), *point);
     if (step.kind == Step::Kind::DoubleClickRow)
-        DoubleClick(*viewport, *point, Qt::LeftButton);
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
     else
-        Click(*viewport, *point, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton);
+        QTest::mouseClick(window, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton,
+                          Qt::NoModifier, at);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Sounds made in the test, decoded for a known device format, and played through SDL's
 // disk driver, whose output file shows exactly which samples reached the device and when.
+// Waits are for a state (a position, the end of a sound, the device's output growing) under
+// a deadline that only a broken player reaches.
 #include "platform/media/sound.h"
 #include "platform/media/sound_decode.h"
 #include "tests/media/fixture_writers.h"
@@ -29,6 +31,18 @@ using test::Stretch;
 using test::Stretches;
 
 const platform::SoundFormat kCdStereo{44100, 2, AUDIO_S16SYS};
+
+// Polls `done` until it holds or the deadline has passed; whether it held.
+template <typename Done> bool WaitFor(Done done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 TEST(SoundDecode, WavInTheTargetFormatIsCopiedExactly)
 {
@@ -171,19 +185,35 @@ protected:
     // Until the device has taken some, but not half, of the sound.
     void WaitUntilUnderway(const platform::Sound& sound)
     {
-        for (int i = 0; i < 400 && platform::SoundPosition(sound) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        ASSERT_GT(platform::SoundPosition(sound), 0u);
-        ASSERT_LT(platform::SoundPosition(sound), sound.samples.size() / 2);
+        std::size_t position = 0;
+        ASSERT_TRUE(WaitFor([&] { return (position = platform::SoundPosition(sound)) > 0; }));
+        ASSERT_LT(position, sound.samples.size() / 2);
     }
 
+    // Bytes the device has written to its file so far.
+    std::uintmax_t OutputSize() const
+    {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(outputPath, error);
+        return error ? 0 : size;
+    }
+
+    // Until the device has written `bytes` more: what plays meanwhile, or the silence, is in
+    // the output.
+    void WaitForMoreOutput(std::uintmax_t bytes)
+    {
+        const std::uintmax_t target = OutputSize() + bytes;
+        ASSERT_TRUE(WaitFor([&] { return OutputSize() >= target; })) << "the device stopped writing";
+    }
+
+    // Until the sound has ended and the device has written a few buffers of silence after it.
     void WaitUntilSilent(const platform::Sound& sound)
     {
-        for (int i = 0; i < 400 && platform::SoundPlaying(sound); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ASSERT_FALSE(platform::SoundPlaying(sound));
-        std::this_thread::sleep_for(std::chrono::milliseconds(60)); // one more buffer of silence
+        ASSERT_TRUE(WaitFor([&] { return !platform::SoundPlaying(sound); }));
+        WaitForMoreOutput(3 * kDeviceBufferBytes);
     }
+
+    static constexpr std::uintmax_t kDeviceBufferBytes = 1024 * 4; // frames a callback fills
 
     // Writes `ramp` as a stereo 44.1 kHz WAV and loads it for playing.
     bool LoadRamp(const std::vector<std::int16_t>& ramp, platform::Sound& sound)
@@ -246,7 +276,7 @@ TEST_F(SoundOutput, StopSilencesAndTheNextPlayStartsAtTheBeginning)
     platform::StopSound(sound);
     EXPECT_FALSE(platform::SoundPlaying(sound));
     EXPECT_EQ(platform::SoundPosition(sound), 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WaitForMoreOutput(4 * kDeviceBufferBytes); // silence between the two plays
     platform::PlaySound(sound);
     WaitUntilSilent(sound);
     const auto stretches = Stretches(Output(), ramp);
@@ -266,7 +296,8 @@ TEST_F(SoundOutput, ReleasingAPlayingSoundStopsIt)
         platform::PlaySound(sound);
         WaitUntilUnderway(sound);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Long enough for the whole sound, had it gone on playing.
+    WaitForMoreOutput(ramp.size() * sizeof(std::int16_t));
     const auto stretches = Stretches(Output(), ramp);
     ASSERT_EQ(stretches.size(), 1u);
     EXPECT_LT(stretches[0].length, ramp.size() / 2);

@@ -1,8 +1,11 @@
-// The document changes the editing commands share with `ruru`: numbering from the counter,
-// and what renaming, deleting and prioritising a category do to the lists.
+// The document changes the editing commands share with `ruru`: what each one changes, that
+// each sets `modified` (the one place that does), numbering from the counter, and what
+// renaming, deleting and prioritising a category do to the lists.
 #include "model/document_edits.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace ruru {
 namespace {
@@ -10,6 +13,7 @@ namespace {
 RuruDocument Letters()
 {
     RuruDocument doc;
+    doc.projectName = "Garden";
     for (const char* name : {"A", "B", "C"})
         doc.categories.items.push_back(Category{name});
     for (const char* category : {"A", "B", "A", "", "X"})
@@ -31,6 +35,101 @@ std::vector<std::string> TaskCategories(const RuruDocument& doc)
     for (const Task& task : doc.tasks.Items())
         categories.push_back(task.category);
     return categories;
+}
+
+// "project | categories | text:category:priority:completed of each task".
+std::string Contents(const RuruDocument& doc)
+{
+    std::string text = doc.projectName + " |";
+    for (const Category& category : doc.categories.items)
+        text += " " + category.name;
+    text += " |";
+    for (const Task& task : doc.tasks.Items())
+        text += " " + task.text + ":" + task.category + ":" + task.priority + ":" +
+                std::to_string(task.completed);
+    return text;
+}
+
+TEST(DocumentEdits, EachChangesWhatItShouldAndSetsModified)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(RuruDocument&);
+        const char* contents; // after the edit; Letters() reads
+                              // "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"
+        bool modified = true;
+    };
+    using enum CategoryAddMarks;
+    const Case cases[] = {
+        {"add task",
+         [](RuruDocument& doc) { AddNumberedTask(doc, Task{.text = "n", .category = "B", .priority = "2"}); },
+         "Garden | A B C | n:B:2:0 tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"edit task",
+         [](RuruDocument& doc) {
+             EditTask(doc, 1, Task{.text = "e", .category = "C", .priority = "5", .completed = 1});
+         },
+         "Garden | A B C | tA:A:1:0 e:C:5:1 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"set completed", [](RuruDocument& doc) { SetTaskCompleted(doc, 4, true); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:1"},
+        {"toggle", [](RuruDocument& doc) { ToggleTaskCompleted(doc, 0); },
+         "Garden | A B C | tA:A:1:1 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"mark all", [](RuruDocument& doc) { MarkAllTasks(doc, true); },
+         "Garden | A B C | tA:A:1:1 tB:B:1:1 tA:A:1:1 t::1:1 tX:X:1:1"},
+        {"delete",
+         [](RuruDocument& doc) {
+             DeleteTasks(doc, {3, 1});
+         },
+         "Garden | A B C | tA:A:1:0 tA:A:1:0 tX:X:1:0"},
+        {"sort tasks", [](RuruDocument& doc) { SortTasks(doc, SortDirection::Descending); },
+         "Garden | A B C | tX:X:1:0 tB:B:1:0 tA:A:1:0 tA:A:1:0 t::1:0"},
+        {"sort categories", [](RuruDocument& doc) { SortCategories(doc, SortDirection::Descending); },
+         "Garden | C B A | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"sort categories already in order",
+         [](RuruDocument& doc) { SortCategories(doc, SortDirection::Ascending); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"add category", [](RuruDocument& doc) { AppendNewCategory(doc, "D", IfAdded); },
+         "Garden | A B C D | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"add category refused", [](RuruDocument& doc) { AppendNewCategory(doc, "A", IfAdded); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0", false},
+        {"add category from a task dialog", [](RuruDocument& doc) { AppendNewCategory(doc, "D", Never); },
+         "Garden | A B C D | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0", false},
+        {"Edit Categories' add refused", [](RuruDocument& doc) { AppendNewCategory(doc, "A", Always); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"Edit Categories' add cancelled", [](RuruDocument& doc) { AppendNewCategory(doc, "", Always); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"delete category", [](RuruDocument& doc) { DeleteCategory(doc, "A"); },
+         "Garden | B C | tA:-:1:0 tB:B:1:0 tA:-:1:0 t::1:0 tX:X:1:0"},
+        {"rename category", [](RuruDocument& doc) { RenameCategory(doc, "A", "D"); },
+         "Garden | B C D | tA:D:1:0 tB:B:1:0 tA:D:1:0 t::1:0 tX:X:1:0"},
+        {"category priority", [](RuruDocument& doc) { SetCategoryPriority(doc, "A", "4"); },
+         "Garden | A B C | tA:A:4:0 tB:B:1:0 tA:A:4:0 t::1:0 tX:X:1:0"},
+        {"priority of a category without tasks",
+         [](RuruDocument& doc) { SetCategoryPriority(doc, "C", "4"); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"project name", [](RuruDocument& doc) { SetProjectName(doc, "Shed"); },
+         "Shed | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"project name unchanged", [](RuruDocument& doc) { SetProjectName(doc, "Garden"); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+        {"import",
+         [](RuruDocument& doc) {
+             int made = 0;
+             AppendImport(doc, {"/", "/Sub/"}, 2, [&made](Task& task) {
+                 task.text = "f" + std::to_string(++made);
+                 task.category = "/";
+                 task.priority = "3";
+             });
+         },
+         "Garden | A B C / /Sub/ | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0 f1:/:3:0 f2:/:3:0"},
+        {"import of nothing", [](RuruDocument& doc) { AppendImport(doc, {}, 0, {}); },
+         "Garden | A B C | tA:A:1:0 tB:B:1:0 tA:A:1:0 t::1:0 tX:X:1:0"},
+    };
+    for (const Case& c : cases) {
+        RuruDocument doc = Letters();
+        ASSERT_FALSE(doc.modified);
+        c.edit(doc);
+        EXPECT_EQ(Contents(doc), c.contents) << c.name;
+        EXPECT_EQ(doc.modified, c.modified) << c.name;
+    }
 }
 
 TEST(AddNumberedTask, InsertsAfterTheCursorWithTheNextNumber)
@@ -115,7 +214,8 @@ TEST(AppendNewCategory, RefusesEmptyAndExactDuplicatesOnly)
     for (const Case& c : cases) {
         RuruDocument doc = Letters();
         doc.categories.First();
-        EXPECT_EQ(AppendNewCategory(doc, c.name), c.result) << "[" << c.name << "]";
+        EXPECT_EQ(AppendNewCategory(doc, c.name, CategoryAddMarks::IfAdded), c.result)
+            << "[" << c.name << "]";
         const bool added = c.result == CategoryAdd::Added;
         ASSERT_EQ(Names(doc).size(), added ? 4U : 3U);
         if (added) {
@@ -124,7 +224,7 @@ TEST(AppendNewCategory, RefusesEmptyAndExactDuplicatesOnly)
         }
     }
     RuruDocument none;
-    EXPECT_EQ(AppendNewCategory(none, "First"), CategoryAdd::Added);
+    EXPECT_EQ(AppendNewCategory(none, "First", CategoryAddMarks::IfAdded), CategoryAdd::Added);
     EXPECT_EQ(Names(none), std::vector<std::string>{"First"});
 }
 
@@ -150,9 +250,39 @@ TEST(TaskEdits, EditKeepsTheIndexAndTheTallyFollows)
     EXPECT_EQ(doc.tasks.CompletedFlags()[1], 1);
     EXPECT_EQ(doc.tasks[0].text, "tA");
 
-    SetTaskCompleted(doc, 1, 0);
+    SetTaskCompleted(doc, 1, false);
     EXPECT_EQ(doc.tasks[1].completed, 0);
     EXPECT_EQ(doc.tasks.CompletedFlags()[1], 0);
+}
+
+TEST(TaskEdits, ToggleGivesOneToAnythingButOneAndMarkAllEndsOnTheLastTask)
+{
+    RuruDocument doc = Letters();
+    doc.tasks.EditAt(1, [](Task& task) { task.completed = 1; });
+    doc.tasks.EditAt(2, [](Task& task) { task.completed = 7; }); // a file may hold any number
+    for (const std::size_t position : {0, 1, 2})
+        ToggleTaskCompleted(doc, position);
+    EXPECT_EQ(doc.tasks[0].completed, 1);
+    EXPECT_EQ(doc.tasks[1].completed, 0);
+    EXPECT_EQ(doc.tasks[2].completed, 1);
+    EXPECT_EQ(doc.tasks.CompletedFlags()[1], 0);
+    EXPECT_EQ(doc.tasks.Cursor(), -1) << "a toggle leaves the cursor alone";
+
+    MarkAllTasks(doc, false);
+    EXPECT_EQ(doc.tasks.Cursor(), 4);
+    EXPECT_EQ(doc.tasks.CompletedFlags()[2], 0);
+}
+
+TEST(AppendImport, AppendsAfterEverythingAndEndsBothCursorsOnTheLast)
+{
+    RuruDocument doc = Letters();
+    doc.tasks.First();
+    doc.categories.First();
+    AppendImport(doc, {"/"}, 1, [](Task& task) { task.priority = "4"; });
+    EXPECT_EQ(doc.tasks.Cursor(), 5);
+    EXPECT_EQ(doc.categories.cursor, 3);
+    EXPECT_EQ(doc.tasks.Points()[5], 4) << "the completion tally follows";
+    EXPECT_EQ(doc.tasks[5].index, 0);
 }
 
 TEST(TaskEdits, DeleteRemovesEachNamedPositionOnceWhateverTheOrder)

@@ -1,7 +1,7 @@
 // The sorts must give the order of the literal quicksort on every input, so most cases here
 // compare with the transcription in reference_sort.h; the fixed tables pin the known orders.
+#include "model/document_edits.h"
 #include "model/sort_range.h"
-#include "model/sorting.h"
 #include "reference_sort.h"
 
 #include <algorithm>
@@ -34,66 +34,72 @@ std::vector<int> Indexes(const std::vector<Task>& tasks)
     return order;
 }
 
+const char* Named(SortDirection direction)
+{
+    return direction == SortDirection::Descending ? "descending" : "ascending";
+}
+
 // The engine's order against the reference's on the same texts, one direction.
-void ExpectSameAsReference(const std::vector<std::string>& texts, int direction)
+void ExpectSameAsReference(const std::vector<std::string>& texts, SortDirection direction)
 {
     RuruDocument doc = DocumentWithTexts(texts);
     std::vector<Task> expected = doc.tasks.Items();
-    test::ReferenceSortList(expected, direction == kSortDescending, &test::TaskKey);
+    test::ReferenceSortList(expected, direction == SortDirection::Descending, &test::TaskKey);
     SortTasks(doc, direction);
     ASSERT_EQ(Indexes(doc.tasks.Items()), Indexes(expected))
-        << "n=" << texts.size() << " direction=" << direction << " first text=" << texts.front();
+        << "n=" << texts.size() << " " << Named(direction) << " first text=" << texts.front();
 }
 
 void ExpectSameAsReferenceBothWays(const std::vector<std::string>& texts)
 {
-    ExpectSameAsReference(texts, kSortAscending);
-    ExpectSameAsReference(texts, kSortDescending);
+    ExpectSameAsReference(texts, SortDirection::Ascending);
+    ExpectSameAsReference(texts, SortDirection::Descending);
 }
 
 struct OrderCase {
     std::vector<std::string> texts;
-    int direction;
+    SortDirection direction;
     std::vector<int> expected; // task indexes, 1-based, in the sorted order
 };
 
 TEST(SortTasks, KnownOrders)
 {
+    using enum SortDirection;
     const std::vector<OrderCase> cases = {
-        {{"b", "a", "c", "a"}, kSortAscending, {2, 4, 1, 3}},
-        {{"b", "a", "c", "a"}, kSortDescending, {3, 1, 4, 2}},
-        {{"x", "X"}, kSortAscending, {2, 1}},
-        {{"x", "X"}, kSortDescending, {2, 1}},
-        {{"x", "X", "x"}, kSortAscending, {2, 3, 1}},
-        {{"x", "X", "x"}, kSortDescending, {2, 3, 1}},
-        {{"e", "e", "e", "e", "e"}, kSortAscending, {2, 5, 4, 1, 3}},
-        {{"e", "e", "e", "e", "e"}, kSortDescending, {2, 5, 4, 1, 3}},
-        {{"a", "b"}, kSortAscending, {1, 2}},
-        {{"a", "b"}, kSortDescending, {2, 1}},
+        {{"b", "a", "c", "a"}, Ascending, {2, 4, 1, 3}},
+        {{"b", "a", "c", "a"}, Descending, {3, 1, 4, 2}},
+        {{"x", "X"}, Ascending, {2, 1}},
+        {{"x", "X"}, Descending, {2, 1}},
+        {{"x", "X", "x"}, Ascending, {2, 3, 1}},
+        {{"x", "X", "x"}, Descending, {2, 3, 1}},
+        {{"e", "e", "e", "e", "e"}, Ascending, {2, 5, 4, 1, 3}},
+        {{"e", "e", "e", "e", "e"}, Descending, {2, 5, 4, 1, 3}},
+        {{"a", "b"}, Ascending, {1, 2}},
+        {{"a", "b"}, Descending, {2, 1}},
         // Digits are characters, not numbers; letter case is folded.
-        {{"9", "10"}, kSortAscending, {2, 1}},
-        {{"2B", "2a"}, kSortAscending, {2, 1}},
-        {{"Zebra", "apple"}, kSortAscending, {2, 1}},
+        {{"9", "10"}, Ascending, {2, 1}},
+        {{"2B", "2a"}, Ascending, {2, 1}},
+        {{"Zebra", "apple"}, Ascending, {2, 1}},
         // 0xC0..0xDF fold whole: 0xC9 sorts as 0xE9, 0xDF as 0xFF (after 0xFE).
-        {{"\xC9", "\xEA", "\xE8"}, kSortAscending, {3, 1, 2}},
-        {{"\xDF", "\xFE"}, kSortAscending, {2, 1}},
-        {{"\xD7", "\xF6"}, kSortAscending, {2, 1}},
+        {{"\xC9", "\xEA", "\xE8"}, Ascending, {3, 1, 2}},
+        {{"\xDF", "\xFE"}, Ascending, {2, 1}},
+        {{"\xD7", "\xF6"}, Ascending, {2, 1}},
         // Bytes above 0x7F are not negative.
-        {{"\x80", "z"}, kSortAscending, {2, 1}},
+        {{"\x80", "z"}, Ascending, {2, 1}},
         // The empty text is the smallest key.
-        {{"b", "", "a"}, kSortAscending, {2, 3, 1}},
-        {{"b", "", "a"}, kSortDescending, {1, 3, 2}},
-        {{"ab", "a"}, kSortAscending, {2, 1}},
+        {{"b", "", "a"}, Ascending, {2, 3, 1}},
+        {{"b", "", "a"}, Descending, {1, 3, 2}},
+        {{"ab", "a"}, Ascending, {2, 1}},
     };
     for (const OrderCase& c : cases) {
         RuruDocument doc = DocumentWithTexts(c.texts);
         std::vector<Task> reference = doc.tasks.Items();
-        test::ReferenceSortList(reference, c.direction == kSortDescending, &test::TaskKey);
+        test::ReferenceSortList(reference, c.direction == SortDirection::Descending, &test::TaskKey);
         EXPECT_EQ(Indexes(reference), c.expected)
-            << "reference: " << c.texts.front() << " direction " << c.direction;
+            << "reference: " << c.texts.front() << " " << Named(c.direction);
         SortTasks(doc, c.direction);
-        EXPECT_EQ(Indexes(doc.tasks.Items()), c.expected) << c.texts.front() << " direction " << c.direction;
-        EXPECT_EQ(doc.modified, 1);
+        EXPECT_EQ(Indexes(doc.tasks.Items()), c.expected) << c.texts.front() << " " << Named(c.direction);
+        EXPECT_TRUE(doc.modified);
     }
 }
 
@@ -106,7 +112,7 @@ TEST(SortTasks, MovesWholeRecordsAndLeavesCursorOnLast)
         task.completed = 1;
         task.externalFile = "a.png";
     });
-    SortTasks(doc, kSortAscending);
+    SortTasks(doc, SortDirection::Ascending);
     const Task& first = doc.tasks.Items()[0];
     EXPECT_EQ(first.text, "a");
     EXPECT_EQ(first.notes, "note 2");
@@ -124,25 +130,20 @@ TEST(SortTasks, MovesWholeRecordsAndLeavesCursorOnLast)
     EXPECT_EQ(doc.tasks.Items().back().text, "new");
 }
 
-TEST(SortTasks, ShortListsAndUnknownDirectionsOnlyMarkModified)
+TEST(SortTasks, ShortListsOnlyMarkModified)
 {
-    for (const int direction : {kSortAscending, kSortDescending, 0, 3, -1}) {
+    for (const SortDirection direction : {SortDirection::Ascending, SortDirection::Descending}) {
         RuruDocument empty;
         SortTasks(empty, direction);
-        EXPECT_EQ(empty.modified, 1);
+        EXPECT_TRUE(empty.modified);
         EXPECT_EQ(empty.tasks.Cursor(), -1);
 
         RuruDocument one = DocumentWithTexts({"only"});
         one.tasks.Reset();
         SortTasks(one, direction);
-        EXPECT_EQ(one.modified, 1);
+        EXPECT_TRUE(one.modified);
         EXPECT_EQ(one.tasks.Cursor(), -1) << "a one-task sort does not move the cursor";
     }
-    RuruDocument doc = DocumentWithTexts({"b", "a", "c"});
-    SortTasks(doc, 0);
-    EXPECT_EQ(Indexes(doc.tasks.Items()), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(doc.tasks.Cursor(), 0);
-    EXPECT_EQ(doc.modified, 1);
 }
 
 TEST(SortCategories, SortsNamesAndEndsOnLastCategory)
@@ -151,33 +152,24 @@ TEST(SortCategories, SortsNamesAndEndsOnLastCategory)
     for (const char* name : {"b", "A", "c"})
         doc.categories.Add().name = name;
     doc.categories.First();
-    SortCategories(doc, kSortDescending);
+    SortCategories(doc, SortDirection::Descending);
     ASSERT_EQ(doc.categories.Count(), 3U);
     EXPECT_EQ(doc.categories.items[0].name, "c");
     EXPECT_EQ(doc.categories.items[1].name, "b");
     EXPECT_EQ(doc.categories.items[2].name, "A");
     EXPECT_EQ(doc.categories.cursor, 2);
-    EXPECT_EQ(doc.modified, 1);
+    EXPECT_TRUE(doc.modified);
 
-    SortCategories(doc, kSortAscending);
+    SortCategories(doc, SortDirection::Ascending);
     EXPECT_EQ(doc.categories.items[0].name, "A");
     EXPECT_EQ(doc.categories.items[2].name, "c");
-
-    RuruDocument unsorted;
-    for (const char* name : {"b", "a"})
-        unsorted.categories.Add().name = name;
-    unsorted.categories.Reset();
-    SortCategories(unsorted, 7);
-    EXPECT_EQ(unsorted.categories.items[0].name, "b");
-    EXPECT_EQ(unsorted.categories.cursor, 1);
-    EXPECT_EQ(unsorted.modified, 1);
 
     RuruDocument single;
     single.categories.Add().name = "x";
     single.categories.Reset();
-    SortCategories(single, kSortAscending);
+    SortCategories(single, SortDirection::Ascending);
     EXPECT_EQ(single.categories.cursor, 0) << "the box refill traverses the list";
-    EXPECT_EQ(single.modified, 1);
+    EXPECT_TRUE(single.modified);
 }
 
 TEST(SortCategories, MatchesReferenceOnEqualNames)
@@ -193,7 +185,7 @@ TEST(SortCategories, MatchesReferenceOnEqualNames)
         expected = doc.categories.items;
         test::ReferenceSortList(expected, descending, &test::CategoryKey);
         // Names are not unique, so compare the exact name sequence.
-        SortCategories(doc, descending ? kSortDescending : kSortAscending);
+        SortCategories(doc, descending ? SortDirection::Descending : SortDirection::Ascending);
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_EQ(doc.categories.items[i].name, expected[i].name) << i;
     }
@@ -280,7 +272,7 @@ TEST(SortTasks, SortedAndReversedInputsMatchReference)
 // The engine must not recurse per partition: equal keys alone would need n - 1 levels.
 TEST(SortRanks, LongEqualAndFewDistinctRunsAreSortedPermutations)
 {
-    for (const SortRule rule : {SortRule::Ascending, SortRule::Descending}) {
+    for (const SortDirection rule : {SortDirection::Ascending, SortDirection::Descending}) {
         for (const std::uint32_t distinct : {1U, 2U, 10U}) {
             const std::size_t n = 200000;
             std::vector<std::uint32_t> ranks(n);
@@ -295,7 +287,7 @@ TEST(SortRanks, LongEqualAndFewDistinctRunsAreSortedPermutations)
                 if (i > 0) {
                     const std::uint32_t before = ranks[order[i - 1]];
                     const std::uint32_t here = ranks[order[i]];
-                    ASSERT_TRUE(rule == SortRule::Ascending ? before <= here : before >= here) << i;
+                    ASSERT_TRUE(rule == SortDirection::Ascending ? before <= here : before >= here) << i;
                 }
             }
         }

@@ -77,5 +77,8 @@ desktop-file-validate "$work/root/usr/share/applications/velorin-ruru.desktop" |
   fail "the desktop entry is not valid"
 grep -qx 'Exec=velorin-ruru %f' "$work/root/usr/share/applications/velorin-ruru.desktop" ||
   fail "the desktop entry does not start velorin-ruru with the file"
-zcat "$work/root/usr/share/man/man1/ruru.1.gz" | grep -q '^\.TH RURU 1' || fail "ruru(1) is not a manual page"
+for page in ruru.1 velorin-ruru.1; do
+  zcat "$work/root/usr/share/man/man1/$page.gz" | cmp -s - "$source/packaging/$page" ||
+    fail "the installed $page is not packaging/$page"
+done
 echo "check_package: $(basename "$deb") holds the installed layout"

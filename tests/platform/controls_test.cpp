@@ -2,12 +2,27 @@
 // program's events, and what the program wrote must read back byte for byte.
 #include "gui_test_fixture.h"
 #include "platform/gui_state.h"
+#include "platform/gui_widgets.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWindow>
+#include <functional>
 
 namespace ruru::platform::testing {
 namespace {
@@ -112,6 +127,89 @@ TEST_F(ControlsTest, TextsReadBackByteForByte)
     EXPECT_EQ(ControlText(*gui, 2, 5), "\xC3\xA9t\xC3\xA9");
 }
 
+// The to-do file keeps a text on one line: however a line break comes into a one-line field,
+// each run of CR and LF becomes one space, and the caret stays where the person left it.
+TEST_F(ControlsTest, OneLineFieldsTurnLineBreaksIntoSpaces)
+{
+    OpenPlainWindow(2);
+    ASSERT_TRUE(CreateTextField(*gui, 2, 5, {0, 0, 300, 20}, "Buy\r\nmilk", false));
+    EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk") << "as created";
+    auto& field = static_cast<QLineEdit&>(Live(FindControl(*gui, 2, 5)->widget));
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&field);
+    ASSERT_NE(face, nullptr);
+    QAccessibleEditableTextInterface* editable = face->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+
+    const std::string broken = "Buy\r\nmilk\n\n and\rbread\n\r";
+    const QString text = QString::fromStdString(broken);
+    struct Way {
+        const char* name;
+        std::function<void()> put; // into the emptied field
+    };
+    const Way ways[] = {
+        {"paste",
+         [&] {
+             QApplication::clipboard()->setText(text);
+             field.paste();
+         }},
+        {"drop",
+         [&] {
+             QMimeData dragged;
+             dragged.setText(text);
+             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&field, &enter);
+             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(&field, &drop);
+         }},
+        {"input method",
+         [&] {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QCoreApplication::sendEvent(&field, &commit);
+         }},
+        {"accessible value", [&] { face->setText(QAccessible::Value, text); }},
+        {"accessible insert", [&] { editable->insertText(0, text); }},
+        {"program", [&] { SetControlText(*gui, 2, 5, broken); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        field.clear();
+        way.put();
+        EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk  and bread ");
+    }
+
+    field.setText(QStringLiteral("Buymilk"));
+    field.setCursorPosition(3);
+    QApplication::clipboard()->setText(QStringLiteral("\r\n"));
+    field.paste();
+    EXPECT_EQ(ControlText(*gui, 2, 5), "Buy milk");
+    EXPECT_EQ(field.cursorPosition(), 4);
+}
+
+// Texts from a document, a file name or a person are never read as markup.
+TEST_F(ControlsTest, MarkupInTextsIsShownAsTyped)
+{
+    const std::string markup = "Delete <b>Buy milk</b> & [*] <i>eggs</i>?";
+    ASSERT_TRUE(Qt::mightBeRichText(QString::fromStdString(markup)));
+    OpenPlainWindow(2);
+    SetWindowTitle(*gui, 2, "Velorin Ruru - " + markup);
+    CreateLabel(*gui, 2, 3, {0, 0, 300, 20}, markup, TextAlign::Left);
+    CreateLabel(*gui, 2, 4, {0, 20, 300, 20}, "", TextAlign::Left);
+    SetControlText(*gui, 2, 4, markup);
+    CreateHyperlink(*gui, 2, 5, {0, 40, 300, 20}, markup, Colour{0, 0, 255});
+    for (const int control : {3, 4, 5}) {
+        SCOPED_TRACE(control);
+        const auto& label = static_cast<const QLabel&>(Live(FindControl(*gui, 2, control)->widget));
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        EXPECT_EQ(label.text().toStdString(), markup);
+    }
+    const QWindow* shown = FindWindow(*gui, 2)->widget->windowHandle();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title().toStdString(), "Velorin Ruru - " + markup);
+    EXPECT_EQ(WindowTitle(*gui, 2), "Velorin Ruru - " + markup);
+}
+
 // A caption wider than its box would be cut off: it is drawn smaller until it fits; one that
 // fits keeps the window's font.
 TEST_F(ControlsTest, CheckBoxCaptionsFitTheirBox)
@@ -124,6 +222,28 @@ TEST_F(ControlsTest, CheckBoxCaptionsFitTheirBox)
     EXPECT_LE(squeezed.sizeHint().width(), squeezed.width()) << "the caption is cut off";
     EXPECT_EQ(plain.font(), plain.parentWidget()->font());
     EXPECT_LT(squeezed.font().pointSizeF(), plain.font().pointSizeF());
+}
+
+// The same for every caption: a button's inside its frame, a label's up to where a control made
+// after it begins (the link over its right part), a tab panel's titles along its width. A
+// caption changed to one that fits gets the window's font back.
+TEST_F(ControlsTest, EveryCaptionFitsTheRoomItShowsIn)
+{
+    OpenPlainWindow(1, {400, 200});
+    ASSERT_TRUE(CreateButton(*gui, 1, 20, {10, 10, 50, 20}, "Browse..."));
+    ASSERT_TRUE(CreateLabel(*gui, 1, 15, {110, 50, 50, 15}, "E-mail : ", TextAlign::Left));
+    ASSERT_TRUE(CreateHyperlink(*gui, 1, 16, {150, 50, 100, 15}, "someone@example.org", Colour{255, 0, 0}));
+    ASSERT_TRUE(CreateTabPanel(*gui, 1, 13, {0, 80, 170, 100}, {"General", "Internal Viewers"}));
+    const auto& button = Live(FindControl(*gui, 1, 20)->widget);
+    const auto& label = Live(FindControl(*gui, 1, 15)->widget);
+    const auto& tabs = static_cast<const QTabWidget&>(Live(FindControl(*gui, 1, 13)->widget));
+    const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    EXPECT_LE(QFontMetricsF(button.font()).horizontalAdvance(QStringLiteral("Browse...")), 50 - 2 * frame);
+    EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(QStringLiteral("E-mail :")), 150 - 110);
+    EXPECT_LE(tabs.tabBar()->sizeHint().width(), 170);
+
+    SetControlText(*gui, 1, 20, "Run");
+    EXPECT_EQ(button.font(), button.parentWidget()->font());
 }
 
 TEST_F(ControlsTest, ChooseOnlyBoxesStartAndStayUnselected)

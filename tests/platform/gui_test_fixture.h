@@ -16,11 +16,6 @@
 
 namespace ruru::platform {
 
-inline bool operator==(const Event& a, const Event& b)
-{
-    return a.window == b.window && a.kind == b.kind && a.item == b.item && a.type == b.type;
-}
-
 inline void PrintTo(const Event& event, std::ostream* out)
 {
     static const char* const kinds[] = {"Control", "Menu", "CloseRequest", "Other"};

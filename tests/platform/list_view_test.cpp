@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableView>
+#include <QTextDocument>
 
 namespace ruru::platform::testing {
 namespace {
@@ -64,6 +65,23 @@ TEST_F(ListViewTest, HundredThousandRowsInOneCallKeepTheirBytes)
     ScrollListRowIntoView(*gui, 0, 0, 99999);
     EXPECT_EQ(CurrentListRow(*gui, 0, 0), 99999);
     EXPECT_TRUE(View().viewport()->rect().intersects(View().visualRect(View().model()->index(99999, 0))));
+}
+
+// A cell and the tip that shows it whole read as the text itself, markup and spaces included.
+TEST_F(ListViewTest, CellsShowMarkupAsTyped)
+{
+    const std::string markup = "<b>Buy</b>  milk & <i>eggs</i>";
+    AppendListRow(*gui, 0, 0, {markup, "Work", "3", "", "No", ""});
+    const QModelIndex cell = View().model()->index(0, 0);
+    EXPECT_EQ(cell.data(Qt::DisplayRole).toString().toStdString(), markup);
+    const QString tip = cell.data(Qt::ToolTipRole).toString();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip))
+        shown.setHtml(tip);
+    else
+        shown.setPlainText(tip);
+    EXPECT_EQ(shown.toPlainText().toStdString(), markup);
+    EXPECT_FALSE(View().model()->index(0, 3).data(Qt::ToolTipRole).isValid()) << "an empty cell has no tip";
 }
 
 TEST_F(ListViewTest, CurrentRowRules)

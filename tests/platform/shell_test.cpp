@@ -1,7 +1,16 @@
-// OpenWithShell: which single argument the opener gets and in which working folder.
+// OpenWithShell: which single argument the opener gets and in which working folder; the
+// real launcher: that these reach the started program as bytes.
 #include "platform/shell.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ruru::platform {
 namespace {
@@ -54,6 +63,50 @@ TEST(OpenWithShell, EmptyPathStartsNothing)
     Recorder recorder;
     OpenWithShell(recorder, "/opt/ruru/", "");
     EXPECT_TRUE(recorder.programs.empty());
+}
+
+// What a started program wrote into `fifo` up to its first line end, or what came before the
+// deadline. The reader also holds the writing side open, so no end of file comes early.
+std::string FirstLineFrom(const std::string& fifo, std::chrono::milliseconds within)
+{
+    const int reader = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0)
+        return "<cannot open the pipe>";
+    const auto deadline = std::chrono::steady_clock::now() + within;
+    std::string line;
+    while (line.find('\n') == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd wait{reader, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&wait, 1, static_cast<int>(left.count())) == 0)
+            break;
+        char buffer[256];
+        const ssize_t got = ::read(reader, buffer, sizeof buffer);
+        if (got > 0)
+            line.append(buffer, static_cast<std::size_t>(got));
+        else if (got < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+    }
+    ::close(reader);
+    return line;
+}
+
+TEST(XdgLauncher, HandsOverNamesThatAreNotUtf8ByteForByte)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "ruru_launch_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::string root = std::filesystem::canonical(pattern).string();
+    const std::string folder = root + "/\xE9t\xE9 (Latin-1)/";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string fifo = root + "/said";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string name = folder + "caf\xE9 $HOME;*.txt";
+
+    CreateXdgLauncher()->StartDetached(
+        "sh", {"-c", R"sh(printf '%s|%s\n' "$(pwd -P)" "$1" > "$2")sh", "sh", name, fifo}, folder);
+    EXPECT_EQ(FirstLineFrom(fifo, std::chrono::seconds(10)),
+              folder.substr(0, folder.size() - 1) + "|" + name + "\n");
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -81,5 +81,13 @@ TEST(FileNames, RelativeNamesLieInTheProgramFolder)
     EXPECT_EQ(ResolvePath("/opt/ruru/", "/tmp/a.vlr"), "/tmp/a.vlr");
 }
 
+TEST(FileNames, FoldersGetOneTrailingSlash)
+{
+    EXPECT_EQ(WithTrailingSlash("/opt/ruru"), "/opt/ruru/");
+    EXPECT_EQ(WithTrailingSlash("/opt/ruru/"), "/opt/ruru/");
+    EXPECT_EQ(WithTrailingSlash("/"), "/");
+    EXPECT_EQ(WithTrailingSlash(""), "");
+}
+
 } // namespace
 } // namespace ruru

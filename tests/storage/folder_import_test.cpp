@@ -86,7 +86,7 @@ TEST(FolderImport, WithSubfoldersEveryFolderIsACategory)
     }
     EXPECT_EQ(report.tasksAdded, 4U);
     EXPECT_EQ(report.categoriesAdded, 5U);
-    EXPECT_EQ(doc.modified, 1);
+    EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.tasks.Cursor(), 3);
 }
 
@@ -117,14 +117,14 @@ TEST(FolderImport, ASecondImportAddsOnlyNewFiles)
     ImportFolder(doc, dir.Slash(), {});
     const std::vector<Task> first = doc.tasks.Items();
     const std::vector<std::string> categories = CategoryNames(doc);
-    doc.modified = 0;
+    doc.modified = false;
 
     const FolderImportReport again = ImportFolder(doc, dir.Slash(), {});
     EXPECT_EQ(again.tasksAdded, 0U);
     EXPECT_EQ(again.alreadyListed, 2U);
     EXPECT_EQ(doc.tasks.Count(), 2U);
     EXPECT_EQ(CategoryNames(doc), categories);
-    EXPECT_EQ(doc.modified, 1) << "set whether or not anything was added";
+    EXPECT_TRUE(doc.modified) << "set whether or not anything was added";
 
     MakeTree(dir.path, {"Sub/new.txt"});
     const FolderImportReport third = ImportFolder(doc, dir.Slash(), {});
@@ -168,7 +168,7 @@ TEST(FolderImport, AFolderThatCannotBeReadStillGivesTheRootCategory)
         const FolderImportReport report = ImportFolder(doc, root, {});
         EXPECT_EQ(CategoryNames(doc), std::vector<std::string>{"/"});
         EXPECT_TRUE(doc.tasks.Empty());
-        EXPECT_EQ(doc.modified, 1);
+        EXPECT_TRUE(doc.modified);
         EXPECT_EQ(report.walk.unreadableFolders, root.empty() ? 0U : 1U) << "an empty root is not walked";
     }
 }

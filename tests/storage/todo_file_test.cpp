@@ -27,7 +27,7 @@ RuruDocument UsedDocument()
     doc.projectName = "Old";
     doc.path = "/somewhere/old.vlr";
     doc.folder = "/somewhere/";
-    doc.modified = 1;
+    doc.modified = true;
     doc.taskCounter = 42;
     for (int i = 0; i < 3; ++i)
         doc.tasks.Append({});
@@ -47,7 +47,7 @@ TEST(TodoFile, LoadFillsTheDocumentAndNamesItsFile)
     EXPECT_EQ(doc.taskCounter, 2);
     EXPECT_EQ(doc.path, dir.File("a.vlr"));
     EXPECT_EQ(doc.folder, dir.Slash());
-    EXPECT_EQ(doc.modified, 0);
+    EXPECT_FALSE(doc.modified);
 }
 
 TEST(TodoFile, RelativeAndQuotedNamesAreTakenInsideTheProgramFolder)
@@ -87,7 +87,7 @@ TEST(TodoFile, AMissingFileIsCreatedEmptyUnlessAskedNotTo)
     EXPECT_EQ(doc.header, "");
     EXPECT_EQ(doc.projectName, "");
     EXPECT_TRUE(doc.tasks.Empty());
-    EXPECT_EQ(doc.modified, 0);
+    EXPECT_FALSE(doc.modified);
 
     RuruDocument other;
     EXPECT_EQ(LoadDocument(other, "absent.vlr", dir.Slash(), false, MissingFile::Fail),
@@ -108,7 +108,7 @@ TEST(TodoFile, AnUnreadableFileLeavesAnEmptyDocumentWithoutAFile)
         EXPECT_EQ(doc.folder, "");
         EXPECT_EQ(doc.projectName, "Old");
         EXPECT_EQ(doc.header, "old header");
-        EXPECT_EQ(doc.modified, 1);
+        EXPECT_TRUE(doc.modified);
         EXPECT_EQ(doc.taskCounter, 42);
     }
 }
@@ -130,13 +130,13 @@ TEST(TodoFile, SavingFillsAnEmptyHeaderAndProjectName)
     TempFolder dir;
     RuruDocument doc;
     doc.path = "saved.vlr";
-    doc.modified = 1;
+    doc.modified = true;
     const WriteResult result = WriteDocument(doc, dir.Slash());
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(ReadBytes(dir.File("saved.vlr")), "ruru v0.1\r\nUnnamed\r\n0\r\n0\r\n");
     EXPECT_EQ(doc.header, kFileHeader);
     EXPECT_EQ(doc.projectName, kUnnamed);
-    EXPECT_EQ(doc.modified, 0);
+    EXPECT_FALSE(doc.modified);
 }
 
 TEST(TodoFile, LoadThenSaveGivesTheSameBytes)
@@ -179,11 +179,11 @@ TEST(TodoFile, ALargeListLoadsAndSavesBackByteExact)
 // A save that fails must leave the document as it was, so the user can still try elsewhere.
 void ExpectFailedSave(RuruDocument& doc, const std::string& folder)
 {
-    doc.modified = 1;
+    doc.modified = true;
     const WriteResult result = WriteDocument(doc, folder);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.message.empty());
-    EXPECT_EQ(doc.modified, 1);
+    EXPECT_TRUE(doc.modified);
     EXPECT_EQ(doc.header, "");
     EXPECT_EQ(doc.projectName, "");
 }

@@ -1,9 +1,9 @@
 // Window 9: modal, so nothing else reacts while it is open; "Play" always from the first
 // sample and "Stop" back to the start, checked on what reached SDL's disk driver; the close
 // box stops and releases the sound.
+#include "tests/harness/geometry_printers.h"
 #include "tests/media/fixture_writers.h"
 #include "tests/media/sound_output.h"
-#include "tests/viewers/geometry_printers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/audio_player.h"
 #include "viewers/viewer_frame.h"
@@ -71,16 +71,16 @@ TEST_F(AudioPlayer, OtherWindowsDoNotReactWhileItIsOpen)
                 Menu(item::MarkAllCompleted), ps::PressCloseBox(kMainWindow),
                 ps::ResizeWindow(kImageViewerWindow, {10, 10}), ps::PressCloseBox(kImageViewerWindow),
                 ps::Check([&] {
-                    EXPECT_EQ(ctx.doc.modified, 0);
+                    EXPECT_FALSE(ctx.doc.modified);
                     EXPECT_FALSE(ctx.quit);
                     EXPECT_EQ(platform::InnerSize(*gui, kImageViewerWindow), (platform::Size{10, 10}))
                         << "the viewer is not refitted while the player is open";
-                    EXPECT_EQ(ctx.imageViewerOpen, 1);
+                    EXPECT_TRUE(ctx.imageViewerOpen);
                 }),
                 ps::PressCloseBox(kAudioPlayerWindow), ps::Check([&] {
                     EXPECT_FALSE(platform::IsWindowOpen(*gui, kAudioPlayerWindow));
                     EXPECT_FALSE(ctx.viewers.sound.has_value()) << "released with its window";
-                    EXPECT_EQ(ctx.doc.modified, 0);
+                    EXPECT_FALSE(ctx.doc.modified);
                     EXPECT_TRUE(platform::IsWindowOpen(*gui, kImageViewerWindow));
                 }),
                 ExitClean()}}));
@@ -145,7 +145,7 @@ TEST_F(AudioPlayer, FailuresAreReportedAndOpenNoWindow)
                         ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kAudioPlayerWindow));
                             // Without sound output the file is not even read.
-                            ctx.soundAvailable = 0;
+                            ctx.soundAvailable = false;
                         })},
                        ViewFileOfRow(1),
                        {ps::AnswerMessage(MessageAnswer::Ok, "Error", "Sound not supported on this computer"),

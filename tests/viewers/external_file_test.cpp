@@ -1,9 +1,12 @@
 // Which way an attached file opens: the extension rule, the options (only the value 1 turns a
-// viewer on), the path handed over exactly as stored, and the three ways to give the command.
+// viewer on), a relative path taken in the program folder by every way of opening, and the
+// three ways to give the command.
 #include "tests/media/fixture_writers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/external_file.h"
 #include "viewers/viewer_frame.h"
+
+#include <filesystem>
 
 namespace ruru::testing {
 namespace {
@@ -102,13 +105,13 @@ TEST_F(ExternalFileDispatch, ViewersThatAreOnOpenTheirFilesAndTheRestGoesToTheSh
                        {ps::Check([&] {
                            EXPECT_EQ(platform::WindowTitle(*gui, kImageViewerWindow),
                                      "Velorin Ruru Viewer - Holiday.PNG");
-                           EXPECT_EQ(ctx.imageViewerOpen, 1);
+                           EXPECT_TRUE(ctx.imageViewerOpen);
                        })},
                        ViewFileOfRow(1),
                        {ps::Check([&] {
                            EXPECT_EQ(platform::WindowTitle(*gui, kVideoPlayerWindow),
                                      "Velorin Ruru Viewer - clip_mjpeg.avi");
-                           EXPECT_EQ(ctx.videoPlayerOpen, 1);
+                           EXPECT_TRUE(ctx.videoPlayerOpen);
                        })},
                        ViewFileOfRow(2),
                        {ps::Check([&] {
@@ -121,6 +124,40 @@ TEST_F(ExternalFileDispatch, ViewersThatAreOnOpenTheirFilesAndTheRestGoesToTheSh
                        {ExitClean()}}));
     const std::vector<std::vector<std::string>> launches = {{"xdg-open", files[3]}, {"xdg-open", files[4]}};
     EXPECT_EQ(script.launches(), launches);
+}
+
+// A relative path names a file in the program folder however it opens: the viewers find it
+// there as the shell does, not in the process's current folder.
+TEST_F(ExternalFileDispatch, RelativeFilesOpenFromTheProgramFolderInEveryViewer)
+{
+    WriteOptions(Settings{1, 1, 1, 0, 0, 0});
+    std::filesystem::create_directories(folder.Path() + "media");
+    WritePicture("media/Holiday.PNG", 40, 30);
+    std::filesystem::copy_file(kMediaFixtures + "/clip_mjpeg.avi", folder.Path() + "media/Clip.avi");
+    Write("media/Bell.WAV", test::WriteWav(std::vector<std::int16_t>(8820, 1000), 2, 44100));
+    ASSERT_NE(std::filesystem::current_path().string() + "/", folder.Path());
+    const std::string list = ListWithFiles({"media/Holiday.PNG", "media/Clip.avi", "media/Bell.WAV"});
+    Run({list}, Steps({ViewFileOfRow(0),
+                       {ps::Check([&] {
+                           EXPECT_TRUE(ctx.imageViewerOpen);
+                           ASSERT_NE(ctx.viewers.picture, nullptr);
+                           EXPECT_EQ(ctx.viewers.picture->width, 40);
+                       })},
+                       ViewFileOfRow(1),
+                       {ps::Check([&] {
+                           EXPECT_TRUE(ctx.videoPlayerOpen);
+                           EXPECT_EQ(platform::WindowTitle(*gui, kVideoPlayerWindow),
+                                     "Velorin Ruru Viewer - Clip.avi");
+                       })},
+                       ViewFileOfRow(2),
+                       {ps::Check([&] {
+                            EXPECT_EQ(platform::WindowTitle(*gui, kAudioPlayerWindow),
+                                      "Ruru Player - Bell.WAV");
+                        }),
+                        ps::PressCloseBox(kAudioPlayerWindow)},
+                       {ExitClean()}}));
+    EXPECT_TRUE(script.messages().empty());
+    EXPECT_TRUE(script.launches().empty());
 }
 
 TEST_F(ExternalFileDispatch, ToolbarAndPopupGiveTheSameCommand)

@@ -2,7 +2,7 @@
 // at every event, replacement by the next picture, a picture that fails to load, the option
 // that keeps it on top.
 #include "platform/gui_state.h"
-#include "tests/viewers/geometry_printers.h"
+#include "tests/harness/geometry_printers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/image_viewer.h"
 #include "viewers/viewer_frame.h"
@@ -53,7 +53,7 @@ protected:
                       std::max(picture.height, area.viewport()->height()));
             EXPECT_EQ(area.horizontalScrollBar()->singleStep(), 5);
             EXPECT_EQ(ctx.viewers.picture->width, picture.width);
-            EXPECT_EQ(ctx.imageViewerOpen, 1);
+            EXPECT_TRUE(ctx.imageViewerOpen);
         });
     }
 };
@@ -122,7 +122,7 @@ TEST_F(ImageViewer, NextPictureReplacesTheWindowAndAClosedViewerOpensAnew)
                        {ExpectViewer("second.png", {120, 90}, {120, 90}),
                         ps::PressCloseBox(kImageViewerWindow), ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kImageViewerWindow));
-                            EXPECT_EQ(ctx.imageViewerOpen, 0);
+                            EXPECT_FALSE(ctx.imageViewerOpen);
                         })},
                        ViewFileOfRow(0),
                        {ExpectViewer("first.png", {300, 200}, {300, 200}), ExitClean()}}));

@@ -1,9 +1,9 @@
-// Window 8 on real clips: its first geometry, the buttons and the bar from the movie's
-// status at every event, the seek of the bar, the 16:9 switch and its exact restore, the
-// refit on resize, unplayable files and the replacement by the next video.
+// Window 8 on real clips: its first geometry and Tab order, the buttons and the bar from the
+// movie's status at every event, the seek of the bar, the 16:9 switch and its exact restore,
+// the refit on resize, unplayable files and the replacement by the next video.
 #include "platform/gui_state.h"
 #include "platform/media/movie_view.h"
-#include "tests/viewers/geometry_printers.h"
+#include "tests/harness/geometry_printers.h"
 #include "tests/viewers/viewer_fixture.h"
 #include "viewers/video_player.h"
 #include "viewers/viewer_frame.h"
@@ -73,6 +73,28 @@ protected:
             platform::FindControl(*gui, kVideoPlayerWindow, kVideoPositionBar)->widget.data());
     }
 
+    // The strip's controls in the window's Tab order, from the first one created.
+    std::vector<int> StripTabOrder() const
+    {
+        const int strip[] = {kVideoPlayButton, kVideoPauseButton, kVideoStopButton, kVideoPositionBar,
+                             kVideoAspectButton};
+        auto numberOf = [&](const QWidget* widget) {
+            for (const int control : strip) {
+                if (platform::FindControl(*gui, kVideoPlayerWindow, control)->widget.data() == widget)
+                    return control;
+            }
+            return -1;
+        };
+        const QWidget* first =
+            platform::FindControl(*gui, kVideoPlayerWindow, kVideoPlayButton)->widget.data();
+        std::vector<int> order{kVideoPlayButton};
+        for (const QWidget* widget = first->nextInFocusChain(); widget != first;
+             widget = widget->nextInFocusChain()) {
+            if (const int number = numberOf(widget); number != -1)
+                order.push_back(number);
+        }
+        return order;
+    }
     // Waits until the movie plays past its first frame.
     ps::Step WaitForPlaying()
     {
@@ -116,6 +138,9 @@ TEST_F(VideoPlayer, OpensAtTheMovieSizeBelowTheStrip)
                     EXPECT_EQ(platform::ControlText(*gui, kVideoPlayerWindow, kVideoPauseButton), "||");
                     EXPECT_EQ(platform::ControlText(*gui, kVideoPlayerWindow, kVideoStopButton), "#");
                     EXPECT_EQ(platform::ControlText(*gui, kVideoPlayerWindow, kVideoAspectButton), "16/9");
+                    EXPECT_EQ(StripTabOrder(),
+                              (std::vector<int>{kVideoPlayButton, kVideoPauseButton, kVideoStopButton,
+                                                kVideoPositionBar, kVideoAspectButton}));
                     EXPECT_EQ(Bar().maximum(), 0) << "30 frames are not one step of 100";
                     EXPECT_EQ(ctx.viewers.videoLayout, (Size{64, 48})) << "fitted at the first event";
                     EXPECT_FALSE(platform::IsTopmost(*gui, kVideoPlayerWindow));
@@ -238,11 +263,11 @@ TEST_F(VideoPlayer, NextVideoReplacesTheWindowInItsNormalGeometry)
                             EXPECT_EQ(platform::InnerSize(*gui, kVideoPlayerWindow), (Size{64, 73}));
                             EXPECT_EQ(platform::ControlText(*gui, kVideoPlayerWindow, kVideoAspectButton),
                                       "16/9");
-                            EXPECT_EQ(ctx.viewers.videoNormalSize, 1);
+                            EXPECT_TRUE(ctx.viewers.videoNormalSize);
                         }),
                         ps::PressCloseBox(kVideoPlayerWindow), ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kVideoPlayerWindow));
-                            EXPECT_EQ(ctx.videoPlayerOpen, 0);
+                            EXPECT_FALSE(ctx.videoPlayerOpen);
                             EXPECT_EQ(ctx.viewers.movie, nullptr) << "the movie is released with its window";
                         }),
                         ExitClean()}}));
@@ -258,7 +283,7 @@ TEST_F(VideoPlayer, FileThatCannotBePlayedIsReportedAndLeavesThePlayerAsItWas)
             {ViewFileOfRow(0),
              {ps::AnswerMessage(MessageAnswer::Ok, "File Error", "Could not open video file"), ps::Check([&] {
                   EXPECT_FALSE(platform::IsWindowOpen(*gui, kVideoPlayerWindow));
-                  EXPECT_EQ(ctx.videoPlayerOpen, 0);
+                  EXPECT_FALSE(ctx.videoPlayerOpen);
               })},
              ViewFileOfRow(1),
              {ps::Check([&] { playing = ctx.viewers.movie.get(); })},

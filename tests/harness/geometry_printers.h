@@ -1,4 +1,4 @@
-// Sizes, points and rectangles compared and printed whole in the viewer tests.
+// Sizes, points and rectangles printed whole when a test compares them.
 #pragma once
 
 #include "platform/gui.h"
@@ -7,18 +7,6 @@
 
 namespace ruru::platform {
 
-inline bool operator==(const Size& a, const Size& b)
-{
-    return a.width == b.width && a.height == b.height;
-}
-inline bool operator==(const Point& a, const Point& b)
-{
-    return a.x == b.x && a.y == b.y;
-}
-inline bool operator==(const Rect& a, const Rect& b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
 inline void PrintTo(const Size& size, std::ostream* out)
 {
     *out << size.width << " x " << size.height;
