@@ -278,7 +278,7 @@ void SetCategoryPriority(RuruDocument& doc, const std::string& name, const std::
 
 void SetProjectName(RuruDocument& doc, std::string name)
 {
-    const UndoGroup step(doc, "Rename Project");
+    const UndoGroup step(doc, "Project Options");
     std::string old = std::exchange(doc.projectName, std::move(name));
     if (Recording(doc)) {
         const std::size_t bytes = old.capacity();

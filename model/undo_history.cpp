@@ -43,34 +43,41 @@ void RecategoriseAt(TaskList& tasks, const PositionSet& positions, const std::st
     });
 }
 
-// Applies one record to the document, and turns it into the record of the way back. Answers
-// the task it leaves touched, when one is.
+// What applying a record changed, for the window to show.
+struct Touched {
+    std::optional<std::size_t> task; // the task it leaves touched, when one is
+    bool rows = false;               // more than that task's row, or which tasks are shown
+    bool categories = false;
+};
+
+// Applies one record to the document, and turns it into the record of the way back.
 struct Apply {
     RuruDocument& doc;
 
-    std::optional<std::size_t> operator()(undo::TaskInserted& record) const
+    Touched operator()(undo::TaskInserted& record) const
     {
         if (record.task) {
             doc.tasks.InsertAt(std::span(&record.position, 1), std::vector<Task>{std::move(*record.task)});
             record.task.reset();
-            return record.position;
+            return {record.position, true, false};
         }
         std::vector<Task> removed = doc.tasks.DeleteAt(std::span(&record.position, 1));
         record.task = std::move(removed.front());
-        return std::nullopt;
+        return {std::nullopt, true, false};
     }
-    std::optional<std::size_t> operator()(undo::TaskSwapped& record) const
+    Touched operator()(undo::TaskSwapped& record) const
     {
         doc.tasks.EditAt(record.position, [&record](Task& task) { std::swap(task, record.task); });
-        return record.position;
+        // A task that changed category may have to appear or leave under the filter.
+        return {record.position, doc.tasks[record.position].category != record.task.category, false};
     }
-    std::optional<std::size_t> operator()(undo::FlagSwapped& record) const
+    Touched operator()(undo::FlagSwapped& record) const
     {
         doc.tasks.EditAt(record.position,
                          [&record](Task& task) { std::swap(task.completed, record.completed); });
-        return record.position;
+        return {record.position, false, false};
     }
-    std::optional<std::size_t> operator()(undo::AllFlags& record) const
+    Touched operator()(undo::AllFlags& record) const
     {
         const bool undoing = !record.undone;
         const std::int8_t value =
@@ -82,49 +89,49 @@ struct Apply {
             for (const auto& [position, completed] : record.odd)
                 doc.tasks.EditAt(position, [completed](Task& task) { task.completed = completed; });
         record.undone = undoing;
-        return std::nullopt;
+        return {std::nullopt, true, false};
     }
-    std::optional<std::size_t> operator()(undo::TasksRemoved& record) const
+    Touched operator()(undo::TasksRemoved& record) const
     {
         record.undone = !record.undone;
         if (record.undone) {
             doc.tasks.InsertAt(record.positions, std::exchange(record.tasks, {}));
-            return record.positions.front();
+            return {record.positions.front(), true, false};
         }
         record.tasks = doc.tasks.DeleteAt(record.positions);
-        return std::nullopt;
+        return {std::nullopt, true, false};
     }
-    std::optional<std::size_t> operator()(undo::TasksOrdered& record) const
+    Touched operator()(undo::TasksOrdered& record) const
     {
         record.undone = !record.undone;
         if (!record.order.empty()) {
             std::vector<std::uint32_t> order = OrderFor(record.order, record.undone);
             doc.tasks.Reorder(order);
         }
-        return std::nullopt;
+        return {std::nullopt, true, false};
     }
-    std::optional<std::size_t> operator()(undo::CategoriesOrdered& record) const
+    Touched operator()(undo::CategoriesOrdered& record) const
     {
         record.undone = !record.undone;
         if (!record.order.empty()) {
             std::vector<std::uint32_t> order = OrderFor(record.order, record.undone);
             ApplyOrder(doc.categories.items, order);
         }
-        return std::nullopt;
+        return {std::nullopt, false, true};
     }
-    std::optional<std::size_t> operator()(undo::TasksAppended& record) const
+    Touched operator()(undo::TasksAppended& record) const
     {
         record.undone = !record.undone;
         if (record.undone) {
             record.tasks = doc.tasks.TakeTail(record.count);
-            return std::nullopt;
+            return {std::nullopt, true, false};
         }
         doc.tasks.Reserve(doc.tasks.Count() + record.tasks.size());
         for (Task& task : std::exchange(record.tasks, {}))
             doc.tasks.Append(std::move(task));
-        return std::nullopt;
+        return {std::nullopt, true, false};
     }
-    std::optional<std::size_t> operator()(undo::CategoriesAppended& record) const
+    Touched operator()(undo::CategoriesAppended& record) const
     {
         record.undone = !record.undone;
         auto& items = doc.categories.items;
@@ -133,13 +140,13 @@ struct Apply {
             for (auto it = first; it != items.end(); ++it)
                 record.names.push_back(std::move(it->name));
             items.erase(first, items.end());
-            return std::nullopt;
+            return {std::nullopt, false, true};
         }
         for (std::string& name : std::exchange(record.names, {}))
             items.push_back(Category{std::move(name)});
-        return std::nullopt;
+        return {std::nullopt, false, true};
     }
-    std::optional<std::size_t> operator()(undo::CategoryMoved& record) const
+    Touched operator()(undo::CategoryMoved& record) const
     {
         record.undone = !record.undone;
         auto& items = doc.categories.items;
@@ -149,37 +156,37 @@ struct Apply {
             for (const std::size_t position : record.entries)
                 items.insert(items.begin() + static_cast<std::ptrdiff_t>(position), Category{record.from});
             RecategoriseAt(doc.tasks, record.tasks, record.from);
-            return std::nullopt;
+            return {std::nullopt, true, true};
         }
         for (auto it = record.entries.rbegin(); it != record.entries.rend(); ++it)
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(*it));
         if (record.appended)
             items.push_back(Category{record.to});
         RecategoriseAt(doc.tasks, record.tasks, record.to);
-        return std::nullopt;
+        return {std::nullopt, true, true};
     }
-    std::optional<std::size_t> operator()(undo::PrioritiesSwapped& record) const
+    Touched operator()(undo::PrioritiesSwapped& record) const
     {
         std::size_t next = 0;
         record.tasks.ForEach([&](std::size_t position) {
             doc.tasks.EditAt(position,
                              [&](Task& task) { std::swap(task.priority, record.priorities[next++]); });
         });
-        return std::nullopt;
+        return {std::nullopt, true, false};
     }
-    std::optional<std::size_t> operator()(undo::NameSwapped& record) const
+    Touched operator()(undo::NameSwapped& record) const
     {
         std::swap(doc.projectName, record.projectName);
-        return std::nullopt;
+        return {};
     }
-    std::optional<std::size_t> operator()(undo::ContentsSwapped& record) const
+    Touched operator()(undo::ContentsSwapped& record) const
     {
         std::swap(doc.header, record.header);
         std::swap(doc.projectName, record.projectName);
         std::swap(doc.tasks, record.tasks);
         std::swap(doc.categories, record.categories);
         std::swap(doc.taskCounter, record.taskCounter);
-        return std::nullopt;
+        return {std::nullopt, true, true};
     }
 };
 
@@ -289,6 +296,14 @@ void Record(RuruDocument& doc, undo::Record record, std::size_t recordBytes)
 
 namespace {
 
+void Note(UndoOutcome& outcome, const Touched& touched)
+{
+    if (!outcome.task)
+        outcome.task = touched.task;
+    outcome.rows = outcome.rows || touched.rows;
+    outcome.categories = outcome.categories || touched.categories;
+}
+
 void RestoreCursors(RuruDocument& doc, std::ptrdiff_t task, std::ptrdiff_t category, std::int32_t taskCounter)
 {
     doc.tasks.SetCursor(task);
@@ -305,12 +320,10 @@ UndoOutcome UndoChange(RuruDocument& doc)
         return {};
     UndoHistory::Step step = std::move(history.done.back());
     history.done.pop_back();
-    UndoOutcome outcome{true, step.caption, std::nullopt};
+    UndoOutcome outcome{.done = true, .caption = step.caption, .task = std::nullopt};
     const Apply apply{doc};
     for (auto record = step.records.rbegin(); record != step.records.rend(); ++record) {
-        const std::optional<std::size_t> task = std::visit(apply, *record);
-        if (!outcome.task)
-            outcome.task = task;
+        Note(outcome, std::visit(apply, *record));
     }
     RestoreCursors(doc, step.before.task, step.before.category, step.before.taskCounter);
     history.undone.push_back(std::move(step));
@@ -325,12 +338,10 @@ UndoOutcome RedoChange(RuruDocument& doc)
         return {};
     UndoHistory::Step step = std::move(history.undone.back());
     history.undone.pop_back();
-    UndoOutcome outcome{true, step.caption, std::nullopt};
+    UndoOutcome outcome{.done = true, .caption = step.caption, .task = std::nullopt};
     const Apply apply{doc};
     for (undo::Record& record : step.records) {
-        const std::optional<std::size_t> task = std::visit(apply, record);
-        if (!outcome.task)
-            outcome.task = task;
+        Note(outcome, std::visit(apply, record));
     }
     RestoreCursors(doc, step.after.task, step.after.category, step.after.taskCounter);
     history.done.push_back(std::move(step));

@@ -131,6 +131,8 @@ struct UndoOutcome {
     bool done = false;               // false: nothing to undo or redo
     std::string caption;             // the step's command, "Delete Task"
     std::optional<std::size_t> task; // the task the step touched, when it is in the list
+    bool rows = false;               // false: at most `task` changed, and is shown or hidden as before
+    bool categories = false;         // the category list changed
 };
 
 class UndoHistory {

@@ -89,7 +89,7 @@ const std::vector<Change>& Changes()
         {"Rename Category", [](RuruDocument& doc) { RenameCategory(doc, "Home", "House"); }},
         {"Rename Category", [](RuruDocument& doc) { RenameCategory(doc, "Shed", "Work"); }},
         {"Set Category Priority", [](RuruDocument& doc) { SetCategoryPriority(doc, "Home", "3"); }},
-        {"Rename Project", [](RuruDocument& doc) { SetProjectName(doc, "Allotment"); }},
+        {"Project Options", [](RuruDocument& doc) { SetProjectName(doc, "Allotment"); }},
         {"Import Folder",
          [](RuruDocument& doc) {
              int n = 0;
