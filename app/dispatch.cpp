@@ -15,6 +15,7 @@
 #include "dialogs/task_dialog.h"
 #include "model/completion.h"
 #include "model/document_edits.h"
+#include "model/undo_history.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 #include "viewers/external_file.h"
@@ -81,6 +82,20 @@ void SortCategoriesDescending(AppContext& ctx)
     SortCategoriesInView(ctx, SortDirection::Descending);
 }
 
+void UndoCommand(AppContext& ctx)
+{
+    const UndoOutcome outcome = UndoChange(ctx.doc);
+    if (outcome.done)
+        ShowRestoredDocument(ctx, outcome);
+}
+
+void RedoCommand(AppContext& ctx)
+{
+    const UndoOutcome outcome = RedoChange(ctx.doc);
+    if (outcome.done)
+        ShowRestoredDocument(ctx, outcome);
+}
+
 void ShowProjectCompletion(AppContext& ctx)
 {
     const CompletionReport report = CalculateProjectCompletion(ctx.doc);
@@ -114,6 +129,8 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::Options, &ShowOptionsDialog, After::Nothing},
     MenuCommand{item::HelpTopics, &ShowHelpTopics, After::Nothing},
     MenuCommand{item::About, &ShowAboutWindow, After::Nothing},
+    MenuCommand{item::Undo, &UndoCommand, After::Nothing},
+    MenuCommand{item::Redo, &RedoCommand, After::Nothing},
     MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, After::Nothing},
     MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, After::Nothing},
     MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, After::Nothing},

@@ -51,6 +51,7 @@ bool WriteAndReport(AppContext& ctx)
                                   MessageButtons::Ok);
         return false;
     }
+    ctx.doc.history.MarkSaved();
     ShowProjectTitle(ctx);
     return true;
 }
@@ -104,6 +105,7 @@ void NewDocument(AppContext& ctx)
     doc.folder.clear();
     doc.modified = false;
     doc.projectName = kUnnamed;
+    doc.history.Clear();
     ctx.fileStamp = FileStamp{};
     ShowProjectTitle(ctx);
 }
@@ -135,10 +137,11 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
 
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine)
 {
-    ShowLoadOutcome(
-        ctx,
-        LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create, &ctx.fileStamp),
-        nullptr);
+    const LoadStatus status =
+        LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create, &ctx.fileStamp);
+    if (status != LoadStatus::InvalidName)
+        ctx.doc.history.Clear(); // a failed load empties the lists too
+    ShowLoadOutcome(ctx, status, nullptr);
 }
 
 void ShowStartFile(AppContext& ctx, StartFile file)

@@ -58,6 +58,7 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::fu
     ctx.doc.taskCounter = 0;
     ctx.doc.path = kUnnamed;
     ctx.doc.modified = false;
+    ctx.doc.history.SetRecording(true);
     BuildMainWindow(ctx);
 
     const std::string file = CommandLineFile(args, ctx.startFolder);

@@ -5,6 +5,7 @@
 #include "model/cursor_list.h"
 #include "model/records.h"
 #include "model/task_list.h"
+#include "model/undo_history.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,7 @@ struct RuruDocument {
     std::string rowCategory;
     std::string rowPriority;
     std::string rowNotes;
+    UndoHistory history; // records nothing until the window turns it on
 };
 
 // The four texts of a list-view row that identify its task.

@@ -3,6 +3,7 @@
 #include "model/document_edits.h"
 
 #include "model/apply_order.h"
+#include "model/undo_history.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -22,33 +23,84 @@ void Changed(RuruDocument& doc, bool marks = true)
         doc.modified = true;
 }
 
-void RecategoriseTasks(RuruDocument& doc, const std::string& from, const std::string& to)
+bool Recording(const RuruDocument& doc)
 {
+    return doc.history.Recording();
+}
+
+// `moved`, when given, learns which tasks had the old category.
+void RecategoriseTasks(RuruDocument& doc, const std::string& from, const std::string& to, PositionSet* moved)
+{
+    std::size_t position = 0;
     doc.tasks.EditEach([&](Task& task) {
-        if (task.category == from)
+        if (task.category == from) {
             task.category = to;
+            if (moved != nullptr)
+                moved->Add(position);
+        }
+        ++position;
     });
 }
 
-void RemoveCategoryEntries(RuruDocument& doc, const std::string& name)
+// Answers the positions the removed entries had.
+std::vector<std::size_t> RemoveCategoryEntries(RuruDocument& doc, const std::string& name)
 {
     auto& categories = doc.categories;
+    std::vector<std::size_t> removed;
+    for (std::size_t position = 0; position < categories.items.size(); ++position)
+        if (categories.items[position].name == name)
+            removed.push_back(position);
     std::erase_if(categories.items, [&name](const Category& category) { return category.name == name; });
     categories.cursor =
         std::min<std::ptrdiff_t>(categories.cursor, static_cast<std::ptrdiff_t>(categories.items.size()) - 1);
+    return removed;
+}
+
+// A category leaves its entries and its tasks, for a delete (to "-") or a rename (to a new,
+// appended entry).
+void MoveCategory(RuruDocument& doc, const std::string& from, const std::string& to, bool append)
+{
+    undo::CategoryMoved record{from, to, append, RemoveCategoryEntries(doc, from),
+                               PositionSet(doc.tasks.Count())};
+    if (append)
+        doc.categories.items.push_back(Category{to});
+    const bool recording = Recording(doc);
+    RecategoriseTasks(doc, from, to, recording ? &record.tasks : nullptr);
+    if (recording) {
+        const std::size_t bytes = record.entries.capacity() * sizeof(std::size_t) + record.tasks.Bytes() +
+                                  from.capacity() + to.capacity();
+        Record(doc, std::move(record), bytes);
+    }
+}
+
+// The order a sort left, empty when it moved nothing.
+std::vector<std::uint32_t> KeptOrder(const std::vector<std::uint32_t>& order)
+{
+    for (std::uint32_t position = 0; position < order.size(); ++position)
+        if (order[position] != position)
+            return order;
+    return {};
 }
 
 } // namespace
 
 void AddNumberedTask(RuruDocument& doc, Task task)
 {
+    const UndoGroup step(doc, "Add Task");
     task.index = ++doc.taskCounter;
     doc.tasks.Add(std::move(task));
+    if (Recording(doc)) {
+        const auto position = static_cast<std::size_t>(doc.tasks.Cursor());
+        Record(doc, undo::TaskInserted{position, std::nullopt}, TaskBytes(doc.tasks[position]));
+    }
     Changed(doc);
 }
 
 void EditTask(RuruDocument& doc, std::size_t position, const Task& fields)
 {
+    const UndoGroup step(doc, "Edit Task");
+    if (Recording(doc))
+        Record(doc, undo::TaskSwapped{position, doc.tasks[position]}, TaskBytes(doc.tasks[position]));
     doc.tasks.EditAt(position, [&fields](Task& task) {
         const std::int32_t index = task.index;
         task = fields;
@@ -59,19 +111,39 @@ void EditTask(RuruDocument& doc, std::size_t position, const Task& fields)
 
 void SetTaskCompleted(RuruDocument& doc, std::size_t position, bool completed)
 {
+    const UndoGroup step(doc, completed ? "Mark Task Completed" : "Mark Task Not Completed");
+    if (Recording(doc))
+        Record(doc, undo::FlagSwapped{position, doc.tasks[position].completed}, 0);
     doc.tasks.EditAt(position, [completed](Task& task) { task.completed = completed ? 1 : 0; });
     Changed(doc);
 }
 
 void ToggleTaskCompleted(RuruDocument& doc, std::size_t position)
 {
+    const UndoGroup step(doc, "Toggle Task Completed");
+    if (Recording(doc))
+        Record(doc, undo::FlagSwapped{position, doc.tasks[position].completed}, 0);
     doc.tasks.EditAt(position, [](Task& task) { task.completed = task.completed == 1 ? 0 : 1; });
     Changed(doc);
 }
 
 void MarkAllTasks(RuruDocument& doc, bool completed)
 {
+    const UndoGroup step(doc, completed ? "Mark All Tasks Completed" : "Mark All Tasks Not Completed");
     const std::int8_t value = completed ? 1 : 0;
+    if (Recording(doc)) {
+        undo::AllFlags record{value, PositionSet(doc.tasks.Count()), {}, false};
+        const std::span<const std::int8_t> flags = doc.tasks.CompletedFlags();
+        for (std::size_t position = 0; position < flags.size(); ++position) {
+            if (flags[position] == value)
+                continue;
+            record.turned.Add(position);
+            if (flags[position] != 0 && flags[position] != 1)
+                record.odd.emplace_back(static_cast<std::uint32_t>(position), flags[position]);
+        }
+        const std::size_t bytes = record.turned.Bytes() + record.odd.capacity() * sizeof(record.odd[0]);
+        Record(doc, std::move(record), bytes);
+    }
     doc.tasks.EditEach([value](Task& task) { task.completed = value; });
     doc.tasks.Traversed();
     Changed(doc);
@@ -79,33 +151,60 @@ void MarkAllTasks(RuruDocument& doc, bool completed)
 
 void DeleteTasks(RuruDocument& doc, std::vector<std::size_t> positions)
 {
+    const UndoGroup step(doc, positions.size() == 1 ? "Delete Task" : "Delete Tasks");
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
-    doc.tasks.DeleteAt(positions);
+    std::vector<Task> removed = doc.tasks.DeleteAt(positions);
+    if (Recording(doc)) {
+        std::size_t bytes = positions.capacity() * sizeof(std::size_t);
+        for (const Task& task : removed)
+            bytes += TaskBytes(task);
+        Record(doc, undo::TasksRemoved{std::move(positions), std::move(removed), false}, bytes);
+    }
     Changed(doc);
 }
 
 void SortTasks(RuruDocument& doc, SortDirection direction)
 {
+    const UndoGroup step(doc, direction == SortDirection::Ascending ? "Sort Tasks Ascending"
+                                                                    : "Sort Tasks Descending");
     TaskList& tasks = doc.tasks;
+    undo::TasksOrdered record;
     if (tasks.Count() >= 2) {
         tasks.Last();
         std::vector<std::uint32_t> order = SortRange(std::span<const Task>(tasks.Items()), direction);
-        if (order.size() == tasks.Count())
+        if (order.size() == tasks.Count()) {
+            if (Recording(doc))
+                record.order = KeptOrder(order);
             tasks.Reorder(order);
+        }
+    }
+    if (Recording(doc)) {
+        const std::size_t bytes = record.order.capacity() * sizeof(std::uint32_t);
+        Record(doc, std::move(record), bytes);
     }
     Changed(doc);
 }
 
 void SortCategories(RuruDocument& doc, SortDirection direction)
 {
+    const UndoGroup step(doc, direction == SortDirection::Ascending ? "Sort Categories Ascending"
+                                                                    : "Sort Categories Descending");
     auto& categories = doc.categories;
+    undo::CategoriesOrdered record;
     if (categories.Count() >= 2) {
         std::vector<std::uint32_t> order = SortRange(std::span<const Category>(categories.items), direction);
-        if (order.size() == categories.Count())
+        if (order.size() == categories.Count()) {
+            if (Recording(doc))
+                record.order = KeptOrder(order);
             ApplyOrder(categories.items, order);
+        }
     }
     categories.Traversed();
+    if (Recording(doc)) {
+        const std::size_t bytes = record.order.capacity() * sizeof(std::uint32_t);
+        Record(doc, std::move(record), bytes);
+    }
     Changed(doc);
 }
 
@@ -118,6 +217,7 @@ bool HasCategory(const RuruDocument& doc, std::string_view name)
 
 CategoryAdd AppendNewCategory(RuruDocument& doc, const std::string& name, CategoryAddMarks marks)
 {
+    const UndoGroup step(doc, "Add Category");
     const auto refused = [&doc, marks](CategoryAdd why) {
         if (marks == CategoryAddMarks::Always)
             Changed(doc);
@@ -132,43 +232,90 @@ CategoryAdd AppendNewCategory(RuruDocument& doc, const std::string& name, Catego
     if (exists)
         return refused(CategoryAdd::Duplicate);
     doc.categories.Add().name = name;
+    Record(doc, undo::CategoriesAppended{1, {}, false}, name.capacity());
     Changed(doc, marks != CategoryAddMarks::Never);
     return CategoryAdd::Added;
 }
 
 void DeleteCategory(RuruDocument& doc, const std::string& name)
 {
-    RemoveCategoryEntries(doc, name);
-    RecategoriseTasks(doc, name, kDeletedCategory);
+    const UndoGroup step(doc, "Delete Category");
+    MoveCategory(doc, name, kDeletedCategory, false);
     Changed(doc);
 }
 
 void RenameCategory(RuruDocument& doc, const std::string& oldName, const std::string& newName)
 {
-    RemoveCategoryEntries(doc, oldName);
-    doc.categories.items.push_back(Category{newName});
-    RecategoriseTasks(doc, oldName, newName);
+    const UndoGroup step(doc, "Rename Category");
+    MoveCategory(doc, oldName, newName, true);
     Changed(doc);
 }
 
 void SetCategoryPriority(RuruDocument& doc, const std::string& name, const std::string& priority)
 {
-    doc.tasks.EditEach([&](Task& task) {
-        if (task.category == name)
-            task.priority = priority;
-    });
+    const UndoGroup step(doc, "Set Category Priority");
+    if (!Recording(doc)) {
+        doc.tasks.EditEach([&](Task& task) {
+            if (task.category == name)
+                task.priority = priority;
+        });
+    } else {
+        undo::PrioritiesSwapped record{PositionSet(doc.tasks.Count()), {}};
+        std::size_t bytes = 0;
+        std::size_t position = 0;
+        doc.tasks.EditEach([&](Task& task) {
+            if (task.category == name && task.priority != priority) {
+                record.tasks.Add(position);
+                bytes += sizeof(std::string) + task.priority.capacity();
+                record.priorities.push_back(std::exchange(task.priority, priority));
+            }
+            ++position;
+        });
+        Record(doc, std::move(record), bytes + record.tasks.Bytes());
+    }
     Changed(doc);
 }
 
 void SetProjectName(RuruDocument& doc, std::string name)
 {
-    doc.projectName = std::move(name);
+    const UndoGroup step(doc, "Project Options");
+    std::string old = std::exchange(doc.projectName, std::move(name));
+    if (Recording(doc)) {
+        const std::size_t bytes = old.capacity();
+        Record(doc, undo::NameSwapped{std::move(old)}, bytes);
+    }
+    Changed(doc);
+}
+
+void ReplaceDocument(RuruDocument& doc, RuruDocument replacement, std::string_view caption)
+{
+    const UndoGroup step(doc, caption);
+    undo::ContentsSwapped old{std::exchange(doc.header, std::move(replacement.header)),
+                              std::exchange(doc.projectName, std::move(replacement.projectName)),
+                              std::exchange(doc.tasks, std::move(replacement.tasks)),
+                              std::exchange(doc.categories, std::move(replacement.categories)),
+                              std::exchange(doc.taskCounter, replacement.taskCounter)};
+    if (Recording(doc)) {
+        std::size_t bytes = 0;
+        for (const Task& task : old.tasks.Items())
+            bytes += TaskBytes(task);
+        for (const Category& category : old.categories.items)
+            bytes += sizeof(Category) + category.name.capacity();
+        Record(doc, std::move(old), bytes);
+    }
     Changed(doc);
 }
 
 void AppendImport(RuruDocument& doc, std::vector<std::string> categories, std::size_t taskCount,
                   const std::function<void(Task&)>& fill)
 {
+    const UndoGroup step(doc, "Import Folder");
+    if (Recording(doc)) {
+        std::size_t bytes = 0;
+        for (const std::string& name : categories)
+            bytes += sizeof(std::string) + name.capacity();
+        Record(doc, undo::CategoriesAppended{categories.size(), {}, false}, bytes);
+    }
     for (std::string& name : categories)
         doc.categories.items.push_back(Category{std::move(name)});
     doc.categories.Traversed();
@@ -182,6 +329,12 @@ void AppendImport(RuruDocument& doc, std::vector<std::string> categories, std::s
             });
     }
     tasks.Traversed();
+    if (Recording(doc)) {
+        std::size_t bytes = 0;
+        for (std::size_t position = tasks.Count() - taskCount; position < tasks.Count(); ++position)
+            bytes += TaskBytes(tasks[position]);
+        Record(doc, undo::TasksAppended{taskCount, {}, false}, bytes);
+    }
     Changed(doc);
 }
 

@@ -3,6 +3,8 @@
 // the same rules, and these functions alone set `modified` (loading, saving and New clear it).
 // Each serves one command as a person gives it, and counts as a change even where the command
 // leaves the contents as they were (a sort of one task, an import that finds nothing new).
+// Each also records its own inverse in the document's undo history (undo_history.h) while the
+// history records, as one step named after it unless an UndoGroup around it names the step.
 #pragma once
 
 #include "model/document.h"
@@ -80,6 +82,11 @@ void SetCategoryPriority(RuruDocument& doc, const std::string& name, const std::
 
 // Project Options' "Ok", whether or not the name differs.
 void SetProjectName(RuruDocument& doc, std::string name);
+
+// Replaces header, project name, both lists and taskCounter with the replacement's, as one
+// step named `caption` (a merge from disk); path, folder and filterText stay. The old contents
+// are kept whole for Undo, so a whole-list replace is the one step that costs the list.
+void ReplaceDocument(RuruDocument& doc, RuruDocument replacement, std::string_view caption);
 
 // Import Folder's change, as the import rule found it: `categories` are appended at the end of
 // the category list, then `taskCount` tasks at the end of the task list, each filled in place

@@ -3,6 +3,7 @@
 #include "model/apply_order.h"
 #include "model/text_rules.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -39,13 +40,16 @@ void TaskList::Delete()
     records.Delete();
 }
 
-void TaskList::DeleteAt(std::span<const std::size_t> positions)
+std::vector<Task> TaskList::DeleteAt(std::span<const std::size_t> positions)
 {
     auto& items = records.items;
+    std::vector<Task> removed;
+    removed.reserve(positions.size());
     std::size_t kept = 0;
     std::size_t next = 0; // the first entry of positions not yet passed
     for (std::size_t at = 0; at < items.size(); ++at) {
         if (next < positions.size() && positions[next] == at) {
+            removed.push_back(std::move(items[at]));
             ++next;
             continue;
         }
@@ -60,6 +64,44 @@ void TaskList::DeleteAt(std::span<const std::size_t> positions)
     points.resize(kept);
     flags.resize(kept);
     records.Last();
+    return removed;
+}
+
+void TaskList::InsertAt(std::span<const std::size_t> positions, std::vector<Task> tasks)
+{
+    auto& items = records.items;
+    const std::size_t total = items.size() + tasks.size();
+    items.resize(total);
+    points.resize(total);
+    flags.resize(total);
+    // From the back, so every record moves once and lands behind the ones still to move.
+    std::size_t from = total - tasks.size(); // one past the last old record not yet moved
+    std::size_t next = positions.size();     // one past the last insert not yet placed
+    for (std::size_t at = total; at-- > 0 && next > 0;) {
+        if (positions[next - 1] == at) {
+            --next;
+            items[at] = std::move(tasks[next]);
+            points[at] = TaskPoints(items[at].priority);
+            flags[at] = items[at].completed;
+            continue;
+        }
+        --from;
+        items[at] = std::move(items[from]);
+        points[at] = points[from];
+        flags[at] = flags[from];
+    }
+}
+
+std::vector<Task> TaskList::TakeTail(std::size_t count)
+{
+    auto& items = records.items;
+    const auto first = items.end() - static_cast<std::ptrdiff_t>(count);
+    std::vector<Task> tail(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+    items.erase(first, items.end());
+    points.resize(items.size());
+    flags.resize(items.size());
+    records.cursor = std::min<std::ptrdiff_t>(records.cursor, static_cast<std::ptrdiff_t>(items.size()) - 1);
+    return tail;
 }
 
 void TaskList::Clear()

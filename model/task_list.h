@@ -33,14 +33,22 @@ public:
     void First() { records.First(); }
     void Last() { records.Last(); }
     void Traversed() { records.Traversed(); }
+    void SetCursor(std::ptrdiff_t cursor) { records.cursor = cursor; } // -1..Count()-1
 
     // Inserts `task` after the cursor's task (at the front when on none); the cursor goes on it.
     void Add(Task task);
     // Removes the cursor's task; the cursor moves as CursorList::Delete says.
     void Delete();
-    // Removes the tasks at `positions` (ascending, no repeats, each below Count()) in one pass;
-    // the cursor ends on the last task (none when the list became empty).
-    void DeleteAt(std::span<const std::size_t> positions);
+    // Removes the tasks at `positions` (ascending, no repeats, each below Count()) in one pass
+    // and hands them back in that order; the cursor ends on the last task (none when the list
+    // became empty).
+    std::vector<Task> DeleteAt(std::span<const std::size_t> positions);
+    // The reverse of DeleteAt: tasks[i] lands at positions[i] (ascending, positions of the
+    // list after the insert), in one pass; the cursor stays on its position.
+    void InsertAt(std::span<const std::size_t> positions, std::vector<Task> tasks);
+    // Removes the last `count` tasks and hands them back in list order; the cursor stays on
+    // its position, or on the new last task when its own went.
+    std::vector<Task> TakeTail(std::size_t count);
     void Clear();
     void Reserve(std::size_t count);
     // As Reserve; when the records must move, prepare(begin, bytes) first sees the new storage

@@ -135,10 +135,13 @@ struct MenuEntry {
     enum class Kind { Item, Separator, Submenu };
     Kind kind = Kind::Item;
     std::string caption;
-    int item = -1;                  // Item only
-    std::vector<MenuEntry> entries; // Submenu only
+    int item = -1;                      // Item only
+    std::vector<std::string> shortcuts; // Item only: key sequences such as "Ctrl+Shift+Z"
+    std::vector<MenuEntry> entries;     // Submenu only
 };
-MenuEntry MenuItem(std::string caption, int item);
+// The first shortcut is the one the menu shows; each reaches the item while its window is
+// active.
+MenuEntry MenuItem(std::string caption, int item, std::vector<std::string> shortcuts = {});
 MenuEntry MenuSeparator();
 MenuEntry Submenu(std::string caption, std::vector<MenuEntry> entries);
 
@@ -150,6 +153,9 @@ void ShowPopupMenu(Gui& gui, int popup, int window, Point screen);
 // Items, popup items and toolbar buttons share one number space per window.
 void EnableMenuItem(Gui& gui, int window, int item, bool enabled);
 bool IsMenuItemEnabled(const Gui& gui, int window, int item);
+// The caption of a menu bar item; empty for an unknown item.
+void SetMenuItemCaption(Gui& gui, int window, int item, const std::string& caption);
+std::string MenuItemCaption(const Gui& gui, int window, int item);
 
 enum class StandardImage { None, New, Open, Save };
 struct ToolButton {

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,12 +18,13 @@
 
 namespace ruru::platform {
 
-MenuEntry MenuItem(std::string caption, int item)
+MenuEntry MenuItem(std::string caption, int item, std::vector<std::string> shortcuts)
 {
     MenuEntry entry;
     entry.kind = MenuEntry::Kind::Item;
     entry.caption = std::move(caption);
     entry.item = item;
+    entry.shortcuts = std::move(shortcuts);
     return entry;
 }
 
@@ -61,6 +63,10 @@ void AddEntries(Target& menu, const std::vector<MenuEntry>& entries,
         }
         case MenuEntry::Kind::Item: {
             QAction* action = menu.addAction(ToCaption(entry.caption));
+            QList<QKeySequence> keys;
+            for (const std::string& shortcut : entry.shortcuts)
+                keys.append(QKeySequence(ToQString(shortcut)));
+            action->setShortcuts(keys);
             actions[entry.item] = action;
             onItem(action, entry.item);
             break;
@@ -155,6 +161,27 @@ bool IsMenuItemEnabled(const Gui& gui, int window, int item)
         return false;
     const auto found = record->menuActions.find(item);
     return found != record->menuActions.end() && found->second && found->second->isEnabled();
+}
+
+void SetMenuItemCaption(Gui& gui, int window, int item, const std::string& caption)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return;
+    if (const auto found = record->menuActions.find(item);
+        found != record->menuActions.end() && found->second)
+        found->second->setText(ToCaption(caption));
+}
+
+std::string MenuItemCaption(const Gui& gui, int window, int item)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return {};
+    const auto found = record->menuActions.find(item);
+    if (found == record->menuActions.end() || !found->second)
+        return {};
+    return FromCaption(found->second->text());
 }
 
 bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)

@@ -36,4 +36,9 @@ inline QString ToCaption(std::string_view bytes)
     return text;
 }
 
+inline std::string FromCaption(QString caption)
+{
+    return ToBytes(caption.replace(QLatin1String("&&"), QLatin1String("&")));
+}
+
 } // namespace ruru::platform

@@ -20,6 +20,8 @@ std::vector<MenuEntry> MenuBarEntries()
         Submenu("File",
                 {MenuItem("New", item::New), MenuItem("Open", item::Open), MenuItem("Save", item::Save),
                  MenuItem("Save As...", item::SaveAs), MenuSeparator(), MenuItem("Exit", item::Exit)}),
+        Submenu("Edit", {MenuItem("Undo", item::Undo, {"Ctrl+Z"}),
+                         MenuItem("Redo", item::Redo, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
         Submenu("Project",
                 {Submenu("Tasks",
                          {MenuItem("Add Task...", item::AddTask), MenuItem("Edit Task...", item::EditTask),
@@ -107,6 +109,8 @@ bool BuildMainWindow(AppContext& ctx)
         return false;
     // Each part that fails is simply missing; the window stays usable without it.
     platform::CreateMenuBar(gui, kMainWindow, MenuBarEntries());
+    for (const int number : {item::Undo, item::Redo})
+        platform::EnableMenuItem(gui, kMainWindow, number, false); // nothing done yet
     platform::CreatePopupMenu(gui, kTaskPopup, TaskPopupEntries());
     platform::CreatePopupMenu(gui, kEmptyPopup, EmptyPopupEntries());
     platform::CreateToolBar(gui, kMainWindow, ToolButtons(ctx.programFolder));

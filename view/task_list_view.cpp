@@ -6,6 +6,7 @@
 #include "view/main_window.h"
 #include "view/task_rows.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,6 +66,73 @@ void RefreshTaskList(AppContext& ctx, Refresh what)
     platform::SetCurrentListRow(gui, kMainWindow, kTaskList, row);
 }
 
+namespace {
+
+// The row that shows the task at `position` under the box's filter; -1 when it is not shown.
+int RowOfTask(const AppContext& ctx, std::size_t position)
+{
+    const std::vector<Task>& tasks = ctx.doc.tasks.Items();
+    if (position >= tasks.size())
+        return -1;
+    const std::string& filter = ctx.doc.filterText;
+    if (filter == kAllCategories)
+        return static_cast<int>(position);
+    if (tasks[position].category != filter)
+        return -1;
+    const auto shownBefore =
+        std::count_if(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(position),
+                      [&filter](const Task& task) { return task.category == filter; });
+    return static_cast<int>(shownBefore);
+}
+
+} // namespace
+
+void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome)
+{
+    auto& doc = ctx.doc;
+    auto& gui = ctx.gui;
+    // The refills below walk both lists and move their cursors.
+    const std::ptrdiff_t taskCursor = doc.tasks.Cursor();
+    const std::ptrdiff_t categoryCursor = doc.categories.cursor;
+    bool rebuild = outcome.rows;
+    if (outcome.categories) {
+        const std::string shown = doc.filterText;
+        FillCategoryBox(ctx);
+        SelectCategoryEntry(ctx, shown);
+        rebuild = rebuild || doc.filterText != shown;
+    }
+    const int row = outcome.task ? RowOfTask(ctx, *outcome.task) : -1;
+    if (rebuild) {
+        RefreshTaskList(ctx, Refresh::AllRows);
+    } else if (row != -1) {
+        platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(doc.tasks[*outcome.task]));
+    }
+    if (row != -1) {
+        platform::SetCurrentListRow(gui, kMainWindow, kTaskList, row);
+        platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, row);
+    }
+    doc.tasks.SetCursor(taskCursor);
+    doc.categories.cursor = categoryCursor;
+    ShowProjectTitle(ctx);
+}
+
+namespace {
+
+void UpdateUndoItems(AppContext& ctx)
+{
+    const UndoHistory& history = ctx.doc.history;
+    const auto show = [&ctx](int number, const char* verb, const std::string& command) {
+        const std::string caption = command.empty() ? verb : std::string(verb) + " " + command;
+        if (platform::MenuItemCaption(ctx.gui, kMainWindow, number) != caption)
+            platform::SetMenuItemCaption(ctx.gui, kMainWindow, number, caption);
+        SetCommandEnabled(ctx, number, !command.empty(), false);
+    };
+    show(item::Undo, "Undo", history.UndoCaption());
+    show(item::Redo, "Redo", history.RedoCaption());
+}
+
+} // namespace
+
 std::string StatusPathText(const RuruDocument& doc)
 {
     return doc.modified ? "[*] " + doc.path : doc.path;
@@ -86,6 +154,7 @@ void UpdateStatusLine(AppContext& ctx)
     const bool hasTasks = !ctx.doc.tasks.Empty();
     for (const int number : {item::MarkAllCompleted, item::MarkAllNotCompleted})
         SetCommandEnabled(ctx, number, hasTasks, false);
+    UpdateUndoItems(ctx);
 
     ApplyMainLayout(ctx);
 }

@@ -16,7 +16,8 @@ enum class Refresh {
 // has it.
 void RefreshTaskList(AppContext& ctx, Refresh what);
 
-// Status texts, the enable state of the commands that need a row or a task, and the layout.
+// Status texts, the enable state of the commands that need a row or a task, Undo's and Redo's
+// captions ("Undo Delete Task") and enabling, and the layout.
 // Cheap: it runs after every event.
 void UpdateStatusLine(AppContext& ctx);
 
@@ -41,6 +42,12 @@ void AddCategoryEntries(AppContext& ctx, int window, int control);
 void SelectCategoryPosition(AppContext& ctx, int position);
 // Selects the first entry of the category box with this text; "All" when there is none.
 void SelectCategoryEntry(AppContext& ctx, const std::string& text);
+
+// Shows the document as Undo or Redo left it: the category box refilled with the filter's entry
+// kept when it still exists, the rows rebuilt when more than one task's row changed, and the
+// step's task the current row when it is shown. The cursors and the counter stay where the
+// step put them, so the next command starts exactly as after (before) that step.
+void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome);
 
 // Puts the task cursor on the task behind the current row. On failure tells the user and
 // returns false: the cursor is then not on the row's task, so the caller must stop.

@@ -243,6 +243,7 @@ int QtKey(Step::Key key)
     case Step::Key::Escape:
         return Qt::Key_Escape;
     case Step::Key::Characters:
+    case Step::Key::Shortcut:
         break;
     }
     return 0;
@@ -259,6 +260,18 @@ void PressKeyStep(Gui& gui, const Step& step)
     QWidget* target = window->widget->focusWidget();
     if (target == nullptr) {
         ADD_FAILURE() << step.Describe() << ": nothing in the window has the keyboard focus";
+        return;
+    }
+    if (step.key == Step::Key::Shortcut) {
+        // As window-system events to the window a person is typing in, so the shortcut map
+        // sees them as it sees a person's keys.
+        QWindow* handle = window->widget->windowHandle();
+        window->widget->activateWindow();
+        if (handle == nullptr || !QTest::qWaitForWindowActive(handle)) {
+            ADD_FAILURE() << step.Describe() << ": the window cannot be made active";
+            return;
+        }
+        QTest::keySequence(handle, QKeySequence(ToQString(step.text)));
         return;
     }
     if (step.key != Step::Key::Characters) {

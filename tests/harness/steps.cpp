@@ -156,6 +156,14 @@ Step TypeKeys(int window, std::string characters)
     return step;
 }
 
+Step PressShortcut(int window, std::string keys)
+{
+    Step step = Make(Step::Kind::PressKey, window, -1);
+    step.key = Step::Key::Shortcut;
+    step.text = std::move(keys);
+    return step;
+}
+
 Step AnswerText(std::string text)
 {
     Step step = Make(Step::Kind::AnswerText, -1, -1);
@@ -212,7 +220,7 @@ std::string Step::Describe() const
         break;
     case Kind::PressKey:
         out << "PressKey(" << window << ", ";
-        if (key == Key::Characters)
+        if (key == Key::Characters || key == Key::Shortcut)
             out << '"' << text << '"';
         else
             out << "key " << static_cast<int>(key);
