@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -18,23 +19,52 @@
 namespace ruru {
 namespace {
 
-std::uint64_t Combine(std::uint64_t key, std::uint64_t part)
-{
-    return (key ^ part) * 0x9E3779B97F4A7C15ULL + (key >> 29);
-}
+// A 64-bit key over several texts, eight bytes a step; each text's length goes in first, so
+// ("ab", "c") and ("a", "bc") differ.
+class KeyMaker {
+public:
+    void Add(std::string_view text)
+    {
+        Mix(text.size());
+        std::size_t at = 0;
+        for (; at + 8 <= text.size(); at += 8)
+            Mix(Word(text.data() + at, 8));
+        if (at < text.size())
+            Mix(Word(text.data() + at, text.size() - at));
+    }
+    void Mix(std::uint64_t word)
+    {
+        state = (state ^ word) * 0x9E3779B97F4A7C15ULL;
+        state ^= state >> 29;
+    }
+    std::uint64_t Value() const { return (state ^ (state >> 32)) * 0xD6E8FEB86659FD93ULL; }
+
+private:
+    static std::uint64_t Word(const char* bytes, std::size_t count)
+    {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, count);
+        return word;
+    }
+
+    std::uint64_t state = 0x243F6A8885A308D3ULL;
+};
 
 std::uint64_t Key(const Task& task)
 {
-    const std::hash<std::string_view> hash;
-    std::uint64_t key = hash(task.text);
-    for (const std::string* field : {&task.category, &task.notes, &task.priority, &task.externalFile})
-        key = Combine(key, hash(*field));
-    return Combine(key, static_cast<std::uint8_t>(task.completed));
+    KeyMaker key;
+    for (const std::string* field :
+         {&task.text, &task.category, &task.notes, &task.priority, &task.externalFile})
+        key.Add(*field);
+    key.Mix(static_cast<std::uint8_t>(task.completed));
+    return key.Value();
 }
 
 std::uint64_t Key(const Category& category)
 {
-    return std::hash<std::string_view>{}(category.name);
+    KeyMaker key;
+    key.Add(category.name);
+    return key.Value();
 }
 
 bool Same(const Task& a, const Task& b)
@@ -154,9 +184,10 @@ template <typename T> bool SameRuns(const std::vector<T>& a, Run aRun, const std
 
 enum class Origin { Mine, Theirs };
 
-// The three-way merge of one list. emit(element, origin) appends to the result and answers
-// whether it did; keepDeleted(element) says whether an element one side deleted and the other
-// kept unchanged stays. Returns the number of conflicts.
+// The three-way merge of one list. emit(origin, position) appends that side's element to the
+// result and answers whether it did; keepDeleted(origin, position) says whether an element one
+// side deleted and the other kept unchanged stays. Every element of either side is handed out
+// at most once and never compared after, so `emit` may move it. Returns the conflicts.
 template <typename T, typename Emit, typename KeepDeleted>
 std::size_t MergeLists(const std::vector<T>& base, const std::vector<T>& mine, const std::vector<T>& theirs,
                        Emit emit, KeepDeleted keepDeleted)
@@ -164,24 +195,25 @@ std::size_t MergeLists(const std::vector<T>& base, const std::vector<T>& mine, c
     const std::vector<std::uint64_t> baseKeys = Keys(base);
     const SideChanges ours = ChangesOf(base, baseKeys, mine);
     const SideChanges other = ChangesOf(base, baseKeys, theirs);
-    const auto emitRun = [&emit](const std::vector<T>& side, Run run, Origin origin) {
+    const auto emitRun = [&emit](Origin origin, Run run) {
         for (std::uint32_t at = run.first; at < run.last; ++at)
-            emit(side[at], origin);
+            emit(origin, at);
     };
     std::size_t conflicts = 0;
     std::size_t nextOurs = 0;
     std::size_t nextOther = 0;
     for (std::size_t gap = 0;; ++gap) {
-        std::optional<Run> added;
-        if (nextOurs < ours.insertions.size() && ours.insertions[nextOurs].gap == gap) {
-            added = ours.insertions[nextOurs++].run;
-            emitRun(mine, *added, Origin::Mine);
-        }
-        if (nextOther < other.insertions.size() && other.insertions[nextOther].gap == gap) {
-            const Run run = other.insertions[nextOther++].run;
-            if (!added || !SameRuns(mine, *added, theirs, run))
-                emitRun(theirs, run, Origin::Theirs);
-        }
+        std::optional<Run> ourAdded;
+        std::optional<Run> otherAdded;
+        if (nextOurs < ours.insertions.size() && ours.insertions[nextOurs].gap == gap)
+            ourAdded = ours.insertions[nextOurs++].run;
+        if (nextOther < other.insertions.size() && other.insertions[nextOther].gap == gap)
+            otherAdded = other.insertions[nextOther++].run;
+        const bool addedAlike = ourAdded && otherAdded && SameRuns(mine, *ourAdded, theirs, *otherAdded);
+        if (ourAdded)
+            emitRun(Origin::Mine, *ourAdded);
+        if (otherAdded && !addedAlike)
+            emitRun(Origin::Theirs, *otherAdded);
         if (gap == base.size())
             break;
 
@@ -191,27 +223,26 @@ std::size_t MergeLists(const std::vector<T>& base, const std::vector<T>& mine, c
         const bool deletedOther = fateOther == SideChanges::kDeleted;
         const bool changedOurs = !deletedOurs && (fateOurs & SideChanges::kReplaced) != 0;
         const bool changedOther = !deletedOther && (fateOther & SideChanges::kReplaced) != 0;
-        const T* ourVersion = deletedOurs ? nullptr : &mine[fateOurs & ~SideChanges::kReplaced];
-        const T* otherVersion = deletedOther ? nullptr : &theirs[fateOther & ~SideChanges::kReplaced];
+        const std::uint32_t ourAt = fateOurs & ~SideChanges::kReplaced;
+        const std::uint32_t otherAt = fateOther & ~SideChanges::kReplaced;
         if (!changedOurs && !changedOther) {
             // Unchanged on both sides, or deleted on one or both.
-            if (ourVersion != nullptr && otherVersion != nullptr)
-                emit(*ourVersion, Origin::Mine);
-            else if (ourVersion != nullptr || otherVersion != nullptr) {
-                const T& kept = ourVersion != nullptr ? *ourVersion : *otherVersion;
-                if (keepDeleted(kept))
-                    emit(kept, ourVersion != nullptr ? Origin::Mine : Origin::Theirs);
-            }
+            if (!deletedOurs && !deletedOther)
+                emit(Origin::Mine, ourAt);
+            else if (!deletedOurs && keepDeleted(Origin::Mine, ourAt))
+                emit(Origin::Mine, ourAt);
+            else if (!deletedOther && keepDeleted(Origin::Theirs, otherAt))
+                emit(Origin::Theirs, otherAt);
         } else if (!changedOther && !deletedOther) {
-            emit(*ourVersion, Origin::Mine);
+            emit(Origin::Mine, ourAt);
         } else if (!changedOurs && !deletedOurs) {
-            emit(*otherVersion, Origin::Theirs);
-        } else if (ourVersion != nullptr && otherVersion != nullptr && Same(*ourVersion, *otherVersion)) {
-            emit(*ourVersion, Origin::Mine);
+            emit(Origin::Theirs, otherAt);
+        } else if (!deletedOurs && !deletedOther && Same(mine[ourAt], theirs[otherAt])) {
+            emit(Origin::Mine, ourAt);
         } else {
             // Changed on both sides, or changed on one and deleted on the other.
-            bool kept = ourVersion != nullptr && emit(*ourVersion, Origin::Mine);
-            kept = (otherVersion != nullptr && emit(*otherVersion, Origin::Theirs)) || kept;
+            bool kept = !deletedOurs && emit(Origin::Mine, ourAt);
+            kept = (!deletedOther && emit(Origin::Theirs, otherAt)) || kept;
             if (kept)
                 ++conflicts;
         }
@@ -301,9 +332,8 @@ void Finish(RuruDocument& doc, const RuruDocument& mine, const RuruDocument& oth
     doc.categories.Last();
 }
 
-} // namespace
-
-MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, const RuruDocument& theirs)
+// Doc is `const RuruDocument` to copy the sides' tasks, or `RuruDocument` to move them out.
+template <typename Doc> MergeOutcome MergeThreeWay(const RuruDocument& base, Doc& mine, Doc& theirs)
 {
     MergeOutcome outcome{StartFrom(mine)};
     RuruDocument& doc = outcome.doc;
@@ -315,11 +345,15 @@ MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, 
     doc.tasks.Reserve(mine.tasks.Count() + theirs.tasks.Count() / 64);
     outcome.conflicts = MergeLists(
         base.tasks.Items(), mine.tasks.Items(), theirs.tasks.Items(),
-        [&doc](const Task& task, Origin) {
-            doc.tasks.Append(task);
+        [&](Origin origin, std::uint32_t at) {
+            Doc& side = origin == Origin::Mine ? mine : theirs;
+            if constexpr (std::is_const_v<Doc>)
+                doc.tasks.Append(side.tasks[at]);
+            else
+                side.tasks.EditAt(at, [&doc](Task& task) { doc.tasks.Append(std::move(task)); });
             return true;
         },
-        [](const Task&) { return false; });
+        [](Origin, std::uint32_t) { return false; });
 
     // The names the result's tasks use, gathered only if a deleted category asks.
     std::optional<std::unordered_set<std::string_view>> used;
@@ -327,9 +361,13 @@ MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, 
     for (const Category& category : mine.categories.items)
         mineNames.insert(category.name);
     std::unordered_set<std::string_view> emitted;
+    const auto categoryAt = [&](Origin origin, std::uint32_t at) -> const Category& {
+        return (origin == Origin::Mine ? mine : theirs).categories.items[at];
+    };
     outcome.conflicts += MergeLists(
         base.categories.items, mine.categories.items, theirs.categories.items,
-        [&](const Category& category, Origin origin) {
+        [&](Origin origin, std::uint32_t at) {
+            const Category& category = categoryAt(origin, at);
             // A name mine holds or the result has already comes once.
             if (origin == Origin::Theirs &&
                 (mineNames.contains(category.name) || emitted.contains(category.name)))
@@ -338,16 +376,28 @@ MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, 
             emitted.insert(category.name);
             return true;
         },
-        [&](const Category& category) {
+        [&](Origin origin, std::uint32_t at) {
             if (!used) {
                 used.emplace();
                 for (const Task& task : doc.tasks.Items())
                     used->insert(task.category);
             }
-            return used->contains(category.name);
+            return used->contains(categoryAt(origin, at).name);
         });
     Finish(doc, mine, theirs);
     return outcome;
+}
+
+} // namespace
+
+MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, const RuruDocument& theirs)
+{
+    return MergeThreeWay(base, mine, theirs);
+}
+
+MergeOutcome MergeDocuments(const RuruDocument& base, RuruDocument&& mine, RuruDocument&& theirs)
+{
+    return MergeThreeWay(base, mine, theirs);
 }
 
 MergeOutcome MergeConflictCopy(const RuruDocument& mine, const RuruDocument& copy)

@@ -25,6 +25,9 @@ struct MergeOutcome {
 // The outcome's doc keeps mine's path/folder/filterText and `modified`; both cursors end on
 // the last element.
 MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, const RuruDocument& theirs);
+// The same, taking the tasks out of mine and theirs instead of copying them (a million tasks
+// copied cost more than the merge itself); both are left in a valid but unspecified state.
+MergeOutcome MergeDocuments(const RuruDocument& base, RuruDocument&& mine, RuruDocument&& theirs);
 
 // No base (a Syncthing conflict copy): adds what the copy has that mine lacks, each after its
 // neighbours there, and deletes nothing. Where the two hold different tasks at one place both

@@ -101,9 +101,15 @@ TEST(DocumentMerge, TasksMergeByTheRules)
         {"two conflicts in a row", "a b c", "A B c", "a2 b2 c", "A a2 B b2 c", 2},
     };
     for (const Case& c : cases) {
-        const MergeOutcome merged = MergeDocuments(Doc("", c.base), Doc("", c.mine), Doc("", c.theirs));
+        const RuruDocument mine = Doc("", c.mine);
+        const RuruDocument theirs = Doc("", c.theirs);
+        const MergeOutcome merged = MergeDocuments(Doc("", c.base), mine, theirs);
         EXPECT_EQ(Words(merged.doc), c.merged) << c.what;
         EXPECT_EQ(merged.conflicts, c.conflicts) << c.what;
+        // Taking the tasks out of the sides instead of copying them changes nothing.
+        const MergeOutcome moved = MergeDocuments(Doc("", c.base), RuruDocument(mine), RuruDocument(theirs));
+        EXPECT_EQ(Words(moved.doc), c.merged) << c.what;
+        EXPECT_EQ(moved.conflicts, c.conflicts) << c.what;
     }
 }
 
