@@ -433,6 +433,8 @@ def run(ruru, a, b, deadline):
     ruru("merge", a.list_path, copy_path, allowed=(0, 1))
     merged = ruru.export(a.list_path)
     check_merged(merged)
+    # Merged, the copy has served, as when the program moves it to the trash; its deletion
+    # reaches the other side too.
     if os.path.exists(copy_path):
         os.remove(copy_path)
     with open(a.list_path, "rb") as f:
