@@ -143,6 +143,27 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "many tasks and categories were added; names that hold a line break cannot be stored and are "
      "reported on standard error.",
      kImportOptions, 2, 2, ImportCommand},
+    {"merge",
+     "merge BASE MINE THEIRS | merge FILE COPY",
+     "merge two versions of a list into MINE (git's merge driver), or a conflict copy into FILE",
+     "With three files: merges the changes from BASE to THEIRS into MINE and saves MINE, as git's "
+     "merge driver for .vlr files (git config merge.ruru.driver \"ruru merge %O %A %B\"). Changes to "
+     "different tasks are all kept; a task changed on both sides in different ways, or changed on one "
+     "and deleted on the other, is kept in both versions, MINE's first, and counts as a conflict. "
+     "Categories merge likewise, and a category that a kept task uses stays; the project name is the "
+     "one a side changed (MINE's when both did).\n"
+     "With two files: merges COPY, such as a Syncthing conflict copy "
+     "(NAME.sync-conflict-DATE-TIME-DEVICE.vlr), into FILE without a base: the tasks of COPY that FILE "
+     "lacks are added after their neighbours, nothing is deleted, and where the two hold different "
+     "tasks at one place both are kept and count as a conflict. COPY is left in place; remove it once "
+     "the result is right.\n"
+     "Prints how many conflicts were kept, if any. Exit status: 0 without conflicts, 1 when both "
+     "versions were kept somewhere, 2 when a file cannot be read or the result cannot be saved, or "
+     "for a bad command line; every file is then unchanged.",
+     {},
+     2,
+     3,
+     MergeCommand},
 });
 
 constexpr std::size_t kWidth = 79; // columns of the help text
@@ -207,7 +228,8 @@ std::string OverviewHelp()
     out += '\n';
     AppendWrapped(out,
                   "\"ruru COMMAND --help\" describes a command. Exit status: 0 on success, 1 when a file "
-                  "cannot be read or written, 2 for a bad command line (the file is then unchanged).",
+                  "cannot be read or written, 2 for a bad command line (the file is then unchanged); "
+                  "\"ruru merge\" answers 1 for kept conflicts and 2 for any failure.",
                   0);
     return out;
 }

@@ -36,4 +36,9 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args); // 
 int CategoryDeleteCommand(const CliContext& context, const Arguments& args); // FILE NAME
 int ImportCommand(const CliContext& context, const Arguments& args);         // FILE FOLDER
 
+// BASE MINE THEIRS: the three-way merge into MINE; FILE COPY: a conflict copy merged into FILE.
+// Exits 0 without conflicts, 1 when both versions were kept somewhere, 2 when a file cannot be
+// read or the target written (every file then unchanged) or for a bad command line.
+int MergeCommand(const CliContext& context, const Arguments& args);
+
 } // namespace ruru
