@@ -430,9 +430,12 @@ def run(ruru, a, b, deadline):
 
     # The merge holds both sides' edits, and it is what both sides end with.
     copy_path = os.path.join(a.folder, conflict_copy)
-    ruru("merge", a.list_path, copy_path, allowed=(0, 1))
+    merge = ruru("merge", a.list_path, copy_path, allowed=(0, 1))
     merged = ruru.export(a.list_path)
     check_merged(merged)
+    print(f"ruru merge exited {merge.returncode}: {merge.stdout.decode(errors='replace').strip()}",
+          flush=True)
+    print(ruru("rows", a.list_path).stdout.decode(errors="replace"), end="", flush=True)
     # Merged, the copy has served, as when the program moves it to the trash; its deletion
     # reaches the other side too.
     if os.path.exists(copy_path):
