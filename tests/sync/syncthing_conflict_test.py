@@ -184,8 +184,10 @@ class Instance:
         ET.ElementTree(config).write(os.path.join(self.home, "config.xml"), encoding="utf-8")
 
     def start(self):
+        # STMONITORED: serve in this process, without Syncthing's monitor parent, so that the
+        # death signal and the process group below reach the instance itself.
         env = dict(os.environ, STNODEFAULTFOLDER="1", STNOUPGRADE="1", STNORESTART="1",
-                   HOME=self.home)
+                   STMONITORED="1", HOME=self.home)
         with open(self.log, "ab") as log:
             self.process = subprocess.Popen(
                 [self.syncthing, "serve", "--home=" + self.home, "--no-browser", "--no-restart",
