@@ -18,6 +18,8 @@ packages=(
   dpkg-dev lintian
   # tools/measure_window.py: the accessibility bus, X from Python, the tools it compares with
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib taskwarrior todotxt-cli
+  # tests/sync: two Syncthing instances share a list
+  python3 syncthing
 )
 
 missing=()
