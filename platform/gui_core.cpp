@@ -1,6 +1,7 @@
 // The event queue and its pump. One deque of program events filled by widget overrides and
 // signal handlers; WaitEvent runs Qt until something lands there. The idle hook runs before
 // each block so a test script can act exactly when the program waits for the person.
+#include "platform/folder_watcher.h"
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
 
@@ -26,6 +27,7 @@ Gui::~Gui()
 {
     // Widgets go first and quietly: their teardown must not queue events for a dead Gui.
     ++quiet;
+    folderWatcher.reset();
     windows.clear();
     popups.clear();
     if (tap && QCoreApplication::instance() != nullptr)
