@@ -1,0 +1,366 @@
+// Both merges diff lists of 64-bit keys of the records (model/sequence_diff.h), so the diff
+// never touches the records' texts; every pair it finds is checked field by field once, and a
+// pair whose keys agree by chance is split again, which leaves a valid if longer diff.
+#include "model/document_merge.h"
+
+#include "model/sequence_diff.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace ruru {
+namespace {
+
+std::uint64_t Combine(std::uint64_t key, std::uint64_t part)
+{
+    return (key ^ part) * 0x9E3779B97F4A7C15ULL + (key >> 29);
+}
+
+std::uint64_t Key(const Task& task)
+{
+    const std::hash<std::string_view> hash;
+    std::uint64_t key = hash(task.text);
+    for (const std::string* field : {&task.category, &task.notes, &task.priority, &task.externalFile})
+        key = Combine(key, hash(*field));
+    return Combine(key, static_cast<std::uint8_t>(task.completed));
+}
+
+std::uint64_t Key(const Category& category)
+{
+    return std::hash<std::string_view>{}(category.name);
+}
+
+bool Same(const Task& a, const Task& b)
+{
+    return a.text == b.text && a.category == b.category && a.notes == b.notes && a.priority == b.priority &&
+           a.completed == b.completed && a.externalFile == b.externalFile;
+}
+
+bool Same(const Category& a, const Category& b)
+{
+    return a.name == b.name;
+}
+
+template <typename T> std::vector<std::uint64_t> Keys(const std::vector<T>& items)
+{
+    std::vector<std::uint64_t> keys;
+    keys.reserve(items.size());
+    for (const T& item : items)
+        keys.push_back(Key(item));
+    return keys;
+}
+
+// Per element of `from`: its partner in `to`, or kNoPartner.
+template <typename T>
+std::vector<std::uint32_t> Partners(const std::vector<T>& from, std::span<const std::uint64_t> fromKeys,
+                                    const std::vector<T>& to, std::span<const std::uint64_t> toKeys)
+{
+    std::vector<std::uint32_t> partners = MatchSequences(fromKeys, toKeys);
+    for (std::size_t at = 0; at < partners.size(); ++at) {
+        if (partners[at] != kNoPartner && !Same(from[at], to[partners[at]]))
+            partners[at] = kNoPartner;
+    }
+    return partners;
+}
+
+// A run of one side's elements between two elements of the base, or between two elements
+// the sides share, [first, last) in that side.
+struct Run {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+};
+
+// Walks a matching of `from` against `to` (partners of from in to) as a list of pieces: an
+// element both hold, or a place where `from` holds one run and `to` another.
+template <typename Shared, typename Differ>
+void WalkPieces(const std::vector<std::uint32_t>& partners, std::size_t toCount, Shared shared, Differ differ)
+{
+    const auto fromCount = static_cast<std::uint32_t>(partners.size());
+    std::uint32_t i = 0;
+    std::uint32_t j = 0;
+    while (i < fromCount || j < toCount) {
+        if (i < fromCount && partners[i] == j) {
+            shared(i++, j++);
+            continue;
+        }
+        std::uint32_t end = i;
+        while (end < fromCount && partners[end] == kNoPartner)
+            ++end;
+        const std::uint32_t toEnd = end < fromCount ? partners[end] : static_cast<std::uint32_t>(toCount);
+        differ(Run{i, end}, Run{j, toEnd});
+        i = end;
+        j = toEnd;
+    }
+}
+
+// What one side did to each element of the base, and what it added in the gaps.
+struct SideChanges {
+    static constexpr std::uint32_t kDeleted = 0xFFFFFFFFU;
+    static constexpr std::uint32_t kReplaced = 0x80000000U; // bit over a position in the side
+
+    struct Insertion {
+        std::size_t gap; // before base element `gap`; the base's size for the end
+        Run run;
+    };
+
+    // Per base element: the side's position of its unchanged copy, kReplaced | the position
+    // of the element that took its place, or kDeleted.
+    std::vector<std::uint32_t> fates;
+    std::vector<Insertion> insertions; // by rising gap, at most one per gap
+};
+
+// Where the base held n elements and the side m others, the first min(n, m) are taken as
+// changed in place, in order; the rest of the base's were deleted, the rest of the side's added
+// after them. A change to one task is one such place, so it stays paired with its old version.
+SideChanges ChangesOf(const std::vector<std::uint32_t>& partners, std::size_t sideCount)
+{
+    SideChanges changes;
+    changes.fates.resize(partners.size());
+    WalkPieces(
+        partners, sideCount, [&](std::uint32_t base, std::uint32_t side) { changes.fates[base] = side; },
+        [&](Run base, Run side) {
+            const std::uint32_t paired = std::min(base.last - base.first, side.last - side.first);
+            for (std::uint32_t p = 0; p < paired; ++p)
+                changes.fates[base.first + p] = SideChanges::kReplaced | (side.first + p);
+            for (std::uint32_t at = base.first + paired; at < base.last; ++at)
+                changes.fates[at] = SideChanges::kDeleted;
+            if (side.first + paired < side.last)
+                changes.insertions.push_back({base.last, Run{side.first + paired, side.last}});
+        });
+    return changes;
+}
+
+template <typename T>
+SideChanges ChangesOf(const std::vector<T>& base, std::span<const std::uint64_t> baseKeys,
+                      const std::vector<T>& side)
+{
+    const std::vector<std::uint64_t> sideKeys = Keys(side);
+    return ChangesOf(Partners(base, baseKeys, side, sideKeys), side.size());
+}
+
+template <typename T> bool SameRuns(const std::vector<T>& a, Run aRun, const std::vector<T>& b, Run bRun)
+{
+    return aRun.last - aRun.first == bRun.last - bRun.first &&
+           std::equal(a.begin() + aRun.first, a.begin() + aRun.last, b.begin() + bRun.first,
+                      [](const T& x, const T& y) { return Same(x, y); });
+}
+
+enum class Origin { Mine, Theirs };
+
+// The three-way merge of one list. emit(element, origin) appends to the result and answers
+// whether it did; keepDeleted(element) says whether an element one side deleted and the other
+// kept unchanged stays. Returns the number of conflicts.
+template <typename T, typename Emit, typename KeepDeleted>
+std::size_t MergeLists(const std::vector<T>& base, const std::vector<T>& mine, const std::vector<T>& theirs,
+                       Emit emit, KeepDeleted keepDeleted)
+{
+    const std::vector<std::uint64_t> baseKeys = Keys(base);
+    const SideChanges ours = ChangesOf(base, baseKeys, mine);
+    const SideChanges other = ChangesOf(base, baseKeys, theirs);
+    const auto emitRun = [&emit](const std::vector<T>& side, Run run, Origin origin) {
+        for (std::uint32_t at = run.first; at < run.last; ++at)
+            emit(side[at], origin);
+    };
+    std::size_t conflicts = 0;
+    std::size_t nextOurs = 0;
+    std::size_t nextOther = 0;
+    for (std::size_t gap = 0;; ++gap) {
+        std::optional<Run> added;
+        if (nextOurs < ours.insertions.size() && ours.insertions[nextOurs].gap == gap) {
+            added = ours.insertions[nextOurs++].run;
+            emitRun(mine, *added, Origin::Mine);
+        }
+        if (nextOther < other.insertions.size() && other.insertions[nextOther].gap == gap) {
+            const Run run = other.insertions[nextOther++].run;
+            if (!added || !SameRuns(mine, *added, theirs, run))
+                emitRun(theirs, run, Origin::Theirs);
+        }
+        if (gap == base.size())
+            break;
+
+        const std::uint32_t fateOurs = ours.fates[gap];
+        const std::uint32_t fateOther = other.fates[gap];
+        const bool deletedOurs = fateOurs == SideChanges::kDeleted;
+        const bool deletedOther = fateOther == SideChanges::kDeleted;
+        const bool changedOurs = !deletedOurs && (fateOurs & SideChanges::kReplaced) != 0;
+        const bool changedOther = !deletedOther && (fateOther & SideChanges::kReplaced) != 0;
+        const T* ourVersion = deletedOurs ? nullptr : &mine[fateOurs & ~SideChanges::kReplaced];
+        const T* otherVersion = deletedOther ? nullptr : &theirs[fateOther & ~SideChanges::kReplaced];
+        if (!changedOurs && !changedOther) {
+            // Unchanged on both sides, or deleted on one or both.
+            if (ourVersion != nullptr && otherVersion != nullptr)
+                emit(*ourVersion, Origin::Mine);
+            else if (ourVersion != nullptr || otherVersion != nullptr) {
+                const T& kept = ourVersion != nullptr ? *ourVersion : *otherVersion;
+                if (keepDeleted(kept))
+                    emit(kept, ourVersion != nullptr ? Origin::Mine : Origin::Theirs);
+            }
+        } else if (!changedOther && !deletedOther) {
+            emit(*ourVersion, Origin::Mine);
+        } else if (!changedOurs && !deletedOurs) {
+            emit(*otherVersion, Origin::Theirs);
+        } else if (ourVersion != nullptr && otherVersion != nullptr && Same(*ourVersion, *otherVersion)) {
+            emit(*ourVersion, Origin::Mine);
+        } else {
+            // Changed on both sides, or changed on one and deleted on the other.
+            bool kept = ourVersion != nullptr && emit(*ourVersion, Origin::Mine);
+            kept = (otherVersion != nullptr && emit(*otherVersion, Origin::Theirs)) || kept;
+            if (kept)
+                ++conflicts;
+        }
+    }
+    return conflicts;
+}
+
+// Whether a list holds an element equal to a given one, by keys sorted once when first asked.
+template <typename T> class Holdings {
+public:
+    explicit Holdings(const std::vector<T>& list) : items(list) {}
+
+    bool Holds(const T& item)
+    {
+        if (sorted.empty() && !items.empty()) {
+            sorted.reserve(items.size());
+            for (std::size_t at = 0; at < items.size(); ++at)
+                sorted.emplace_back(Key(items[at]), static_cast<std::uint32_t>(at));
+            std::sort(sorted.begin(), sorted.end());
+        }
+        const std::uint64_t key = Key(item);
+        auto at =
+            std::lower_bound(sorted.begin(), sorted.end(), std::pair<std::uint64_t, std::uint32_t>(key, 0));
+        for (; at != sorted.end() && at->first == key; ++at) {
+            if (Same(items[at->second], item))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const std::vector<T>& items;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted;
+};
+
+// The merge without a base. emit(element) appends to the result. Returns the conflicts.
+template <typename T, typename Emit>
+std::size_t JoinLists(const std::vector<T>& mine, const std::vector<T>& copy, Emit emit)
+{
+    const std::vector<std::uint64_t> mineKeys = Keys(mine);
+    const std::vector<std::uint64_t> copyKeys = Keys(copy);
+    Holdings<T> held(mine);
+    std::size_t conflicts = 0;
+    WalkPieces(
+        Partners(mine, mineKeys, copy, copyKeys), copy.size(),
+        [&](std::uint32_t ours, std::uint32_t) { emit(mine[ours]); },
+        [&](Run ours, Run theirs) {
+            const std::uint32_t paired = std::min(ours.last - ours.first, theirs.last - theirs.first);
+            for (std::uint32_t p = 0; p < paired; ++p) {
+                emit(mine[ours.first + p]);
+                if (const T& other = copy[theirs.first + p]; !held.Holds(other)) {
+                    emit(other);
+                    ++conflicts;
+                }
+            }
+            for (std::uint32_t at = ours.first + paired; at < ours.last; ++at)
+                emit(mine[at]);
+            for (std::uint32_t at = theirs.first + paired; at < theirs.last; ++at) {
+                if (!held.Holds(copy[at]))
+                    emit(copy[at]);
+            }
+        });
+    return conflicts;
+}
+
+// The outcome's fields that come from mine as they are.
+RuruDocument StartFrom(const RuruDocument& mine)
+{
+    RuruDocument doc;
+    doc.header = mine.header;
+    doc.projectName = mine.projectName;
+    doc.path = mine.path;
+    doc.folder = mine.folder;
+    doc.modified = mine.modified;
+    doc.filterText = mine.filterText;
+    doc.rowText = mine.rowText;
+    doc.rowCategory = mine.rowCategory;
+    doc.rowPriority = mine.rowPriority;
+    doc.rowNotes = mine.rowNotes;
+    return doc;
+}
+
+void Finish(RuruDocument& doc, const RuruDocument& mine, const RuruDocument& other)
+{
+    doc.taskCounter = std::max(mine.taskCounter, other.taskCounter);
+    doc.tasks.Last();
+    doc.categories.Last();
+}
+
+} // namespace
+
+MergeOutcome MergeDocuments(const RuruDocument& base, const RuruDocument& mine, const RuruDocument& theirs)
+{
+    MergeOutcome outcome{StartFrom(mine)};
+    RuruDocument& doc = outcome.doc;
+    if (mine.header == base.header)
+        doc.header = theirs.header;
+    if (mine.projectName == base.projectName)
+        doc.projectName = theirs.projectName;
+
+    doc.tasks.Reserve(mine.tasks.Count() + theirs.tasks.Count() / 64);
+    outcome.conflicts = MergeLists(
+        base.tasks.Items(), mine.tasks.Items(), theirs.tasks.Items(),
+        [&doc](const Task& task, Origin) {
+            doc.tasks.Append(task);
+            return true;
+        },
+        [](const Task&) { return false; });
+
+    // The names the result's tasks use, gathered only if a deleted category asks.
+    std::optional<std::unordered_set<std::string_view>> used;
+    std::unordered_set<std::string_view> mineNames;
+    for (const Category& category : mine.categories.items)
+        mineNames.insert(category.name);
+    std::unordered_set<std::string_view> emitted;
+    outcome.conflicts += MergeLists(
+        base.categories.items, mine.categories.items, theirs.categories.items,
+        [&](const Category& category, Origin origin) {
+            // A name mine holds or the result has already comes once.
+            if (origin == Origin::Theirs &&
+                (mineNames.contains(category.name) || emitted.contains(category.name)))
+                return false;
+            doc.categories.items.push_back(category);
+            emitted.insert(category.name);
+            return true;
+        },
+        [&](const Category& category) {
+            if (!used) {
+                used.emplace();
+                for (const Task& task : doc.tasks.Items())
+                    used->insert(task.category);
+            }
+            return used->contains(category.name);
+        });
+    Finish(doc, mine, theirs);
+    return outcome;
+}
+
+MergeOutcome MergeConflictCopy(const RuruDocument& mine, const RuruDocument& copy)
+{
+    MergeOutcome outcome{StartFrom(mine)};
+    RuruDocument& doc = outcome.doc;
+    doc.tasks.Reserve(mine.tasks.Count() + copy.tasks.Count() / 64);
+    outcome.conflicts = JoinLists(mine.tasks.Items(), copy.tasks.Items(),
+                                  [&doc](const Task& task) { doc.tasks.Append(task); });
+    JoinLists(mine.categories.items, copy.categories.items,
+              [&doc](const Category& category) { doc.categories.items.push_back(category); });
+    Finish(doc, mine, copy);
+    return outcome;
+}
+
+} // namespace ruru
