@@ -78,8 +78,8 @@ Event WaitEvent(Gui& gui);
 void SetIdleHook(Gui& gui, std::function<void()> hook);
 // Throws away what the person did while a command ran without taking events: waiting clicks,
 // keys and wheel turns are swallowed before any widget sees them (no menu opens, no button
-// is pressed), the toolkit's other waiting work is done, and every queued event is dropped.
-// Does not block.
+// is pressed), the toolkit's other waiting work is done, and every queued event is dropped but
+// a change of the watched folder. Does not block.
 void DropPendingEvents(Gui& gui);
 
 // Puts an event at the end of the queue, as if it had just happened (a modal loop hands back

@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QMenu>
+#include <algorithm>
 #include <utility>
 
 namespace ruru::platform {
@@ -111,7 +112,13 @@ void DropPendingEvents(Gui& gui)
     QCoreApplication::instance()->installEventFilter(&swallower);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::instance()->removeEventFilter(&swallower);
+    // A change of the watched folder is no input of the person's: it stays.
+    const bool folderChanged = std::any_of(gui.queue.begin(), gui.queue.end(), [](const Event& event) {
+        return event.kind == EventKind::FolderChanged;
+    });
     gui.queue.clear();
+    if (folderChanged)
+        gui.queue.push_back(Event{-1, EventKind::FolderChanged, 0, 0});
 }
 
 void PushEvent(Gui& gui, Event event)
