@@ -11,6 +11,7 @@
 #include "view/task_rows.h"
 
 #include <cerrno>
+#include <future>
 #include <sys/stat.h>
 #include <utility>
 
@@ -152,7 +153,11 @@ void FollowDocumentFile(AppContext& ctx)
 void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stamp)
 {
     const ShownPlace place = TakeShownPlace(ctx);
-    ctx.doc = std::move(fresh);
+    // A million tasks take a tenth of a second to free: that happens beside the showing.
+    ctx.following.discarded = std::async(std::launch::async | std::launch::deferred,
+                                         [old = std::exchange(ctx.doc, std::move(fresh))]() mutable {
+                                             const RuruDocument gone = std::move(old);
+                                         });
     ctx.fileStamp = std::move(stamp);
     ctx.following.mergedCopies.clear();
     FollowDocumentFile(ctx);

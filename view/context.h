@@ -28,6 +28,7 @@ struct FileFollowing {
     bool lossTold = false;                 // the person knows the file went away or cannot be read
     std::set<std::string> offeredCopies;   // conflict copies offered this run, taken or declined
     std::vector<std::string> mergedCopies; // merged into the document; trashed once it is saved
+    std::future<void> discarded;           // a list replaced by a reload, freed on another thread
 };
 
 struct AppContext {
