@@ -3,6 +3,7 @@
 #include "app/dispatch.h"
 
 #include "app/file_commands.h"
+#include "app/follow_file.h"
 #include "app/help_menu.h"
 #include "app/task_commands.h"
 #include "dialogs/about_window.h"
@@ -178,6 +179,7 @@ void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
         ExitProgram(ctx);
         break;
     case platform::EventKind::Other:
+    case platform::EventKind::FolderChanged:
         break;
     }
 }
@@ -203,6 +205,8 @@ void RunMenuCommand(AppContext& ctx, int number)
 
 void DispatchEvent(AppContext& ctx, const platform::Event& event)
 {
+    if (event.kind == platform::EventKind::FolderChanged)
+        FollowFileChange(ctx);
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
     // The modeless viewers are served after the main window, for every event of theirs.

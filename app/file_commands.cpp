@@ -2,6 +2,7 @@
 // the user, keeps the title and the view in step, and turns a failed write into a message.
 #include "app/file_commands.h"
 
+#include "app/follow_file.h"
 #include "desktop/program_places.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
@@ -11,6 +12,8 @@
 #include "view/program_settings.h"
 #include "view/task_list_view.h"
 
+#include <optional>
+
 namespace ruru {
 
 using platform::MessageAnswer;
@@ -18,20 +21,28 @@ using platform::MessageButtons;
 
 namespace {
 
-// Whether the file at `target` may be replaced. The document's own file may only when nothing
-// else wrote it since it was loaded or last saved, or when the user says so; without this, a
-// task that `ruru add` put into the file while it was open here would be lost. The lock keeps
-// `ruru` out between the check and the write; it is let go while the question waits, so a
-// person taking their time never holds up a script.
-bool MayReplace(AppContext& ctx, const std::string& target, FileLock& lock)
+// Whether the file at `target` may be replaced, and with what. The document's own file, when
+// another program wrote it since it was loaded or last saved here, first has its changes
+// merged into the document; without this, a task that `ruru add` put into the file while it was
+// open here would be lost. Only a file that cannot be read as a to-do list is replaced after
+// asking. The lock keeps `ruru` out from the check to the write; it is let go while the
+// question waits, so a person taking their time never holds up a script. `merged`: the
+// conflicts kept, when a merge happened.
+bool MayReplace(AppContext& ctx, const std::string& target, FileLock& lock,
+                std::optional<std::size_t>& merged)
 {
     // A file that cannot be locked (missing, unreadable) has no change of another writer to lose.
     LockForUpdate(target, lock);
     if (ctx.fileStamp.path != target || !FileChangedSince(ctx.fileStamp))
         return true;
+    const DiskMergeResult merge = MergeFileChanges(ctx);
+    if (merge.outcome == DiskMerge::Merged) {
+        merged = merge.conflicts;
+        return true;
+    }
     lock.Release();
     if (ctx.requesters.MessageBox(
-            "File Changed", "The file was changed by another program since it was opened. Overwrite it?",
+            kFileChangedTitle, "The file was changed by another program since it was opened. Overwrite it?",
             MessageButtons::YesNo) != MessageAnswer::Yes)
         return false;
     LockForUpdate(target, lock);
@@ -42,17 +53,25 @@ bool MayReplace(AppContext& ctx, const std::string& target, FileLock& lock)
 bool WriteAndReport(AppContext& ctx)
 {
     const std::string target = ResolvePath(ctx.programFolder, ctx.doc.path);
-    FileLock lock;
-    if (!MayReplace(ctx, target, lock))
-        return false;
-    const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp);
-    if (!result.ok) {
-        ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message,
-                                  MessageButtons::Ok);
-        return false;
+    std::optional<std::size_t> merged;
+    {
+        FileLock lock;
+        if (!MayReplace(ctx, target, lock, merged))
+            return false;
+        const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp);
+        if (!result.ok) {
+            lock.Release();
+            ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message,
+                                      MessageButtons::Ok);
+            return false;
+        }
+        FollowDocumentFile(ctx);
     }
     ctx.doc.history.MarkSaved();
     ShowProjectTitle(ctx);
+    if (merged)
+        TellFileMerged(ctx, *merged);
+    TrashMergedCopies(ctx);
     return true;
 }
 
@@ -107,6 +126,8 @@ void NewDocument(AppContext& ctx)
     doc.projectName = kUnnamed;
     doc.history.Clear();
     ctx.fileStamp = FileStamp{};
+    ctx.following.mergedCopies.clear();
+    FollowDocumentFile(ctx);
     ShowProjectTitle(ctx);
 }
 
@@ -124,13 +145,16 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
         else
             ShowDocument(ctx);
         ShowProjectTitle(ctx);
-        return;
+        break;
     case LoadStatus::Unreadable:
         ClearDocumentView(ctx);
         ctx.doc.path = kUnnamed;
         ctx.doc.folder.clear();
-        return;
+        break;
     }
+    ctx.following.mergedCopies.clear();
+    FollowDocumentFile(ctx);
+    OfferConflictCopies(ctx);
 }
 
 } // namespace

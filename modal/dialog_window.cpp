@@ -82,12 +82,17 @@ bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const Co
 
 platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& handlers)
 {
+    bool folderChanged = false;
     while (true) {
         const platform::Event event = platform::WaitEvent(gui);
+        folderChanged = folderChanged || event.kind == platform::EventKind::FolderChanged;
         const bool own = event.window == window;
         const DialogStep step = own ? handlers.onEvent(event) : DialogStep::Continue;
-        if (step == DialogStep::End)
+        if (step == DialogStep::End) {
+            if (folderChanged)
+                platform::PostEvent(gui, platform::Event{-1, platform::EventKind::FolderChanged, 0, 0});
             return event;
+        }
         if (handlers.afterEvent)
             handlers.afterEvent();
     }

@@ -62,7 +62,9 @@ struct DialogHandlers {
 };
 
 // Waits for events until onEvent answers End. Events of every other window are taken and
-// dropped, so a click in the main window is neither carried out now nor after the dialog.
+// dropped, so a click in the main window is neither carried out now nor after the dialog. A
+// change of the watched folder concerns no window: it is held aside and queued again when the
+// dialog ends, so the program still follows its file once the person is done.
 // Returns the last event taken; the window is left open for the caller to read and close.
 platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& handlers);
 

@@ -338,4 +338,15 @@ void AppendImport(RuruDocument& doc, std::vector<std::string> categories, std::s
     Changed(doc);
 }
 
+void TakeMerged(RuruDocument& doc, RuruDocument merged)
+{
+    doc = std::move(merged);
+    Changed(doc);
+}
+
+void MarkUnsaved(RuruDocument& doc)
+{
+    Changed(doc);
+}
+
 } // namespace ruru

@@ -15,7 +15,8 @@
 
 namespace ruru::platform {
 
-enum class EventKind { Control, Menu, CloseRequest, Other };
+// FolderChanged: the watched folder changed (window -1), see WatchFolder.
+enum class EventKind { Control, Menu, CloseRequest, Other, FolderChanged };
 
 struct Event {
     int window = -1; // -1: a message for no window of the program
@@ -77,9 +78,25 @@ Event WaitEvent(Gui& gui);
 void SetIdleHook(Gui& gui, std::function<void()> hook);
 // Throws away what the person did while a command ran without taking events: waiting clicks,
 // keys and wheel turns are swallowed before any widget sees them (no menu opens, no button
-// is pressed), the toolkit's other waiting work is done, and every queued event is dropped.
-// Does not block.
+// is pressed), the toolkit's other waiting work is done, and every queued event is dropped but
+// a change of the watched folder. Does not block.
 void DropPendingEvents(Gui& gui);
+
+// Puts an event at the end of the queue, as if it had just happened (a modal loop hands back
+// what it held aside).
+void PostEvent(Gui& gui, Event event);
+
+// ---- Watching a folder -----------------------------------------------------------------
+
+// How long a watched folder must stay quiet before its changes are reported: a saver writes a
+// temporary file and renames it, a sync engine may write several names; one event covers all.
+inline constexpr int kWatchQuietMilliseconds = 50;
+// Watches one folder for entries made, written, renamed, removed or given other permissions,
+// of the names `wanted` picks. A burst of such changes arrives as one
+// Event{-1, EventKind::FolderChanged} once the folder has been quiet for a while, never more
+// than one such event in the queue. A new call replaces the watch; an empty folder ends it.
+// False when the folder cannot be watched (nothing is then watched).
+bool WatchFolder(Gui& gui, const std::string& folder, std::function<bool(std::string_view name)> wanted);
 
 // ---- Windows -------------------------------------------------------------------------
 

@@ -1,11 +1,13 @@
 // The event queue and its pump. One deque of program events filled by widget overrides and
 // signal handlers; WaitEvent runs Qt until something lands there. The idle hook runs before
 // each block so a test script can act exactly when the program waits for the person.
+#include "platform/folder_watcher.h"
 #include "platform/gui_state.h"
 #include "platform/gui_widgets.h"
 
 #include <QEvent>
 #include <QMenu>
+#include <algorithm>
 #include <utility>
 
 namespace ruru::platform {
@@ -26,6 +28,7 @@ Gui::~Gui()
 {
     // Widgets go first and quietly: their teardown must not queue events for a dead Gui.
     ++quiet;
+    folderWatcher.reset();
     windows.clear();
     popups.clear();
     if (tap && QCoreApplication::instance() != nullptr)
@@ -109,7 +112,13 @@ void DropPendingEvents(Gui& gui)
     QCoreApplication::instance()->installEventFilter(&swallower);
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::instance()->removeEventFilter(&swallower);
+    // A change of the watched folder is no input of the person's: it stays.
+    const bool folderChanged = std::any_of(gui.queue.begin(), gui.queue.end(), [](const Event& event) {
+        return event.kind == EventKind::FolderChanged;
+    });
     gui.queue.clear();
+    if (folderChanged)
+        gui.queue.push_back(Event{-1, EventKind::FolderChanged, 0, 0});
 }
 
 void PushEvent(Gui& gui, Event event)

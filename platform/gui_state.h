@@ -89,6 +89,7 @@ struct PopupRecord {
 };
 
 class EventTap;
+class FolderWatcher;
 
 struct Gui {
     std::unique_ptr<QApplication> ownedApp; // empty when another QApplication already ran
@@ -98,6 +99,7 @@ struct Gui {
     int quiet = 0; // > 0 while the program itself changes a control: no control events then
     std::map<int, PopupRecord> popups;
     std::map<int, WindowRecord> windows;
+    std::unique_ptr<FolderWatcher> folderWatcher; // the one WatchFolder watch; empty: none
     Gui();
     ~Gui();
 };

@@ -8,16 +8,28 @@
 #include "platform/media/sound.h"
 #include "platform/requesters.h"
 #include "platform/shell.h"
+#include "storage/base_file.h"
 #include "storage/file_stamp.h"
 #include "storage/settings_file.h"
 #include "view/viewer_state.h"
 
 #include <future>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace ruru {
 
 inline constexpr const char* kVersionText = "version 0.7";
+
+// How the window follows its file while other programs change it.
+struct FileFollowing {
+    std::string watchedFile;               // the file whose folder is watched; empty: none
+    bool lossTold = false;                 // the person knows the file went away or cannot be read
+    std::set<std::string> offeredCopies;   // conflict copies offered this run, taken or declined
+    std::vector<std::string> mergedCopies; // merged into the document; trashed once it is saved
+    std::future<void> discarded;           // a list replaced by a reload, freed on another thread
+};
 
 struct AppContext {
     AppContext(platform::Gui& guiRef, platform::Requesters& requestersRef,
@@ -32,6 +44,8 @@ struct AppContext {
 
     RuruDocument doc;
     FileStamp fileStamp; // what the document's file held when it was loaded or last saved
+    BaseFile baseFile;   // that file kept open: the base when another version is merged in
+    FileFollowing following;
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'
     std::string startFolder;   // current folder when the program started, ends with '/'

@@ -1,7 +1,9 @@
-// Save when another program wrote the file since it was opened: a real `ruru add` while the
-// program runs must not be lost without a question, No must leave file and document as they
-// are, and a file that holds what was loaded must be saved exactly as before, without asking.
+// Save when another program wrote the file since it was opened, with the folder watch off (a
+// network share that reports nothing): a real `ruru add` while the program runs must be merged
+// into what is saved, a file that cannot be read as a list is replaced only after asking, and a
+// file that holds what was loaded must be saved exactly as before, without asking.
 #include "app/file_commands.h"
+#include "app/follow_file.h"
 #include "tests/app/app_fixture.h"
 
 #include <cstdlib>
@@ -15,7 +17,10 @@ namespace {
 using platform::MessageAnswer;
 
 constexpr const char* kTitle = "File Changed";
-constexpr const char* kText = "The file was changed by another program since it was opened. Overwrite it?";
+constexpr const char* kOverwrite =
+    "The file was changed by another program since it was opened. Overwrite it?";
+constexpr const char* kMerged = "The file was changed by another program. Its changes were merged into the "
+                                "list.\n\rConflicts kept as both versions (yours first): 0";
 constexpr const char* kPaintDoorDone = "Paint door\r\nHome\r\n\r\n3\r\n1\r\n";
 
 bool Contains(const std::string& haystack, const std::string& needle)
@@ -33,47 +38,54 @@ class OutsideChange : public AppTest {
 protected:
     std::string file = WriteTodoFile(folder.Projects() + "list.vlr", "L", {"Home", "Work"}, FiveTasks());
 
+    // Every run starts by ending the folder watch, so only Save can notice a change.
+    int RunUnwatched(std::vector<ps::Step> steps)
+    {
+        script.Add({ps::Check([this] { platform::WatchFolder(*gui, {}, {}); })});
+        return Run({file}, std::move(steps));
+    }
+
     ps::Step AddFromTheTerminal(const std::string& text)
     {
         return ps::Check([this, text] { ASSERT_EQ(Ruru("add '" + file + "' '" + text + "'"), 0); });
     }
 };
 
-TEST_F(OutsideChange, NoLeavesTheFileAndTheDocumentAsTheyAre)
+TEST_F(OutsideChange, SaveMergesItAndTheNextOutsideChangeToo)
 {
-    std::string changed;
-    Run({file},
-        {Menu(item::MarkAllCompleted), AddFromTheTerminal("Added by ruru"), Menu(item::Save),
-         ps::AnswerMessage(MessageAnswer::No, kTitle, kText), ps::Check([&] {
-             changed = ReadFile(file);
-             EXPECT_TRUE(Contains(changed, "Added by ruru\r\n"));
-             EXPECT_FALSE(Contains(changed, kPaintDoorDone));
-             EXPECT_TRUE(ctx.doc.modified);
-             EXPECT_EQ(ctx.doc.tasks.Count(), 5U);
-             EXPECT_EQ(Status(0), "[*] " + file);
-         }),
-         // Exit's own save goes through the same question; No there keeps the program running.
-         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::Yes, "Save Changes?"),
-         ps::AnswerMessage(MessageAnswer::No, kTitle, kText), ps::Check([&] { EXPECT_FALSE(ctx.quit); }),
-         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
-    EXPECT_EQ(ReadFile(file), changed);
+    RunUnwatched({Menu(item::MarkAllCompleted), AddFromTheTerminal("First"), Menu(item::Save),
+                  ps::AnswerMessage(MessageAnswer::Ok, kTitle, kMerged), ps::Check([&] {
+                      const std::string saved = ReadFile(file);
+                      EXPECT_TRUE(Contains(saved, kPaintDoorDone));
+                      EXPECT_TRUE(Contains(saved, "First\r\n"));
+                      EXPECT_FALSE(ctx.doc.modified);
+                      EXPECT_EQ(Rows(), 6);
+                  }),
+                  // What was just saved is the new base: a second Save merges nothing...
+                  Menu(item::Save),
+                  // ...until the file changes again.
+                  AddFromTheTerminal("Second"), Menu(item::MarkAllNotCompleted), Menu(item::Save),
+                  ps::AnswerMessage(MessageAnswer::Ok, kTitle, kMerged), ExitClean()});
+    const std::string saved = ReadFile(file);
+    EXPECT_TRUE(Contains(saved, "First\r\n"));
+    EXPECT_TRUE(Contains(saved, "Second\r\n"));
+    EXPECT_TRUE(Contains(saved, "Paint door\r\nHome\r\n\r\n3\r\n0\r\n"));
 }
 
-TEST_F(OutsideChange, YesOverwritesAndTheNextOutsideChangeAsksAgain)
+// A folder where the file was cannot be read as a to-do list: only then is the person asked,
+// and No leaves both as they are.
+TEST_F(OutsideChange, AFileThatCannotBeReadIsReplacedOnlyAfterAsking)
 {
-    Run({file}, {Menu(item::MarkAllCompleted), AddFromTheTerminal("First"), Menu(item::Save),
-                 ps::AnswerMessage(MessageAnswer::Yes, kTitle, kText), ps::Check([&] {
-                     const std::string saved = ReadFile(file);
-                     EXPECT_TRUE(Contains(saved, kPaintDoorDone));
-                     EXPECT_FALSE(Contains(saved, "First\r\n"));
-                     EXPECT_FALSE(ctx.doc.modified);
-                 }),
-                 // What was just saved is the new reference: a second Save asks nothing...
-                 Menu(item::Save),
-                 // ...until the file changes again.
-                 AddFromTheTerminal("Second"), Menu(item::Save),
-                 ps::AnswerMessage(MessageAnswer::No, kTitle, kText), ExitClean()});
-    EXPECT_TRUE(Contains(ReadFile(file), "Second\r\n"));
+    RunUnwatched({Menu(item::MarkAllCompleted), ps::Check([&] {
+                      std::filesystem::remove(file);
+                      std::filesystem::create_directory(file);
+                  }),
+                  Menu(item::Save), ps::AnswerMessage(MessageAnswer::No, kTitle, kOverwrite), ps::Check([&] {
+                      EXPECT_TRUE(std::filesystem::is_directory(file));
+                      EXPECT_TRUE(ctx.doc.modified);
+                      EXPECT_EQ(Status(0), "[*] " + file);
+                  }),
+                  Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
 }
 
 struct SameBytesCase {
@@ -91,8 +103,8 @@ class SameBytes : public OutsideChange, public ::testing::WithParamInterface<Sam
 TEST_P(SameBytes, AreNoChange)
 {
     // Any question would be a step the script does not expect and fail the run.
-    Run({file}, {Menu(item::MarkAllCompleted), ps::Check([&] { GetParam().touch(file); }), Menu(item::Save),
-                 ExitClean()});
+    RunUnwatched({Menu(item::MarkAllCompleted), ps::Check([&] { GetParam().touch(file); }), Menu(item::Save),
+                  ExitClean()});
     EXPECT_TRUE(Contains(ReadFile(file), kPaintDoorDone));
 }
 
@@ -119,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OutsideChange, SaveAsOverAnotherFileDoesNotAsk)
 {
     const std::string other = WriteTodoFile(folder.Projects() + "other.vlr", "O", {}, {});
-    Run({file}, {Menu(item::MarkAllCompleted), AddFromTheTerminal("On the first file"), Menu(item::SaveAs),
-                 ps::AnswerSaveFile(other), ps::Check([&] { EXPECT_EQ(ctx.doc.path, other); }),
-                 // The document now stands for the other file, which nobody changed since.
-                 Menu(item::Save), ExitClean()});
+    RunUnwatched({Menu(item::MarkAllCompleted), AddFromTheTerminal("On the first file"), Menu(item::SaveAs),
+                  ps::AnswerSaveFile(other), ps::Check([&] { EXPECT_EQ(ctx.doc.path, other); }),
+                  // The document now stands for the other file, which nobody changed since.
+                  Menu(item::Save), ExitClean()});
     EXPECT_TRUE(Contains(ReadFile(other), kPaintDoorDone));
     EXPECT_TRUE(Contains(ReadFile(file), "On the first file\r\n"));
 }

@@ -6,6 +6,10 @@
 #include "platform/gui_state.h"
 #include "tests/harness/script_state.h"
 
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -67,6 +71,7 @@ struct GuiScript::State {
         }
         Step step = std::move(steps.front());
         steps.pop_front();
+        waitStarted = false;
         return step;
     }
 
@@ -86,6 +91,8 @@ struct GuiScript::State {
             RequestCloseOfAWindow(gui, waitsAfterEnd++);
             return;
         }
+        if (WaitsForProgram(steps.front()))
+            return;
         Step step = std::move(steps.front());
         steps.pop_front();
         if (IsAnswer(step.kind)) {
@@ -101,6 +108,38 @@ struct GuiScript::State {
         if (step.kind != Step::Kind::ChoosePopupItem)
             DismissPopups(gui);
         PlayStep(gui, step);
+    }
+
+    // True while the step at the front waits for the program to act by itself: Qt's loop is
+    // then run until an event comes or the deadline passes, which fails the step. A fulfilled
+    // WaitUntil is taken off.
+    bool WaitsForProgram(const Step& front)
+    {
+        const bool awaitedAnswer = front.kind == Step::Kind::AnswerMessage && front.awaited;
+        if (front.kind != Step::Kind::WaitUntil && !awaitedAnswer) {
+            waitStarted = false;
+            return false;
+        }
+        if (front.kind == Step::Kind::WaitUntil && front.until()) {
+            steps.pop_front();
+            waitStarted = false;
+            return true;
+        }
+        if (!waitStarted) {
+            waitStarted = true;
+            deadline.setRemainingTime(std::chrono::seconds(kProgramDeadlineSeconds));
+        }
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the program did not act by itself in time for " << front.Describe();
+            steps.pop_front();
+            waitStarted = false;
+            return true;
+        }
+        // The timer wakes the wait at the deadline should nothing else happen.
+        wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wake.stop();
+        return true;
     }
 
     struct ScriptedRequesters final : Requesters {
@@ -177,6 +216,9 @@ struct GuiScript::State {
     std::vector<std::vector<std::string>> launches;
     std::vector<std::string> launchFolders;
     std::vector<std::pair<std::string, std::string>> messages;
+    bool waitStarted = false; // the front step waits for the program; since `deadline` was set
+    QDeadlineTimer deadline;
+    QTimer wake;
     bool ended = false; // the script ran out: requesters get closing answers, windows close requests
     int waitsAfterEnd = 0;
     ScriptedRequesters scriptedRequesters;

@@ -34,6 +34,7 @@ struct Step {
         PressKey,
         DragScrollBar,
         Check,
+        WaitUntil,
         AnswerMessage,
         AnswerOpenFile,
         AnswerSaveFile,
@@ -53,6 +54,8 @@ struct Step {
     std::string expectedTitle; // empty: not checked
     std::string expectedText;  // empty: not checked
     std::function<void()> body;
+    std::function<bool()> until; // WaitUntil: what the program must have done
+    bool awaited = false;        // an answer to a requester the program shows by itself
 
     std::string Describe() const;
 };
@@ -77,8 +80,14 @@ Step PressShortcut(int window, std::string keys);
 Step Check(std::function<void()> body); // runs assertions at that point of the run
 // Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
 Step DragScrollBar(int window, int control, int position);
+// What the program does by itself (another program changed a file) is waited for: the
+// program's events are taken until `done` holds, failing after kProgramDeadlineSeconds.
+inline constexpr int kProgramDeadlineSeconds = 20;
+Step WaitUntil(std::function<bool()> done, std::string what);
 // Requester answers: the next requester the program shows must be this one.
 Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
+// The same for a message box the program shows by itself: waited for as WaitUntil waits.
+Step AwaitMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
 Step AnswerOpenFile(std::string path); // "" = cancel
 Step AnswerSaveFile(std::string path); // "" = cancel
 Step AnswerFolder(std::string path);   // "" = cancel

@@ -121,6 +121,21 @@ Step AnswerMessage(MessageAnswer answer, std::string expectedTitle, std::string 
     return step;
 }
 
+Step WaitUntil(std::function<bool()> done, std::string what)
+{
+    Step step = Make(Step::Kind::WaitUntil, -1, -1);
+    step.until = std::move(done);
+    step.text = std::move(what);
+    return step;
+}
+
+Step AwaitMessage(MessageAnswer answer, std::string expectedTitle, std::string expectedText)
+{
+    Step step = AnswerMessage(answer, std::move(expectedTitle), std::move(expectedText));
+    step.awaited = true;
+    return step;
+}
+
 Step AnswerOpenFile(std::string path)
 {
     Step step = Make(Step::Kind::AnswerOpenFile, -1, -1);
@@ -232,8 +247,11 @@ std::string Step::Describe() const
     case Kind::Check:
         out << "Check(";
         break;
+    case Kind::WaitUntil:
+        out << "WaitUntil(\"" << text << '"';
+        break;
     case Kind::AnswerMessage:
-        out << "AnswerMessage(" << AnswerName(answer);
+        out << (awaited ? "AwaitMessage(" : "AnswerMessage(") << AnswerName(answer);
         if (!expectedTitle.empty() || !expectedText.empty())
             out << ", \"" << expectedTitle << "\", \"" << expectedText << '"';
         break;

@@ -18,7 +18,7 @@ namespace ruru::platform {
 
 inline void PrintTo(const Event& event, std::ostream* out)
 {
-    static const char* const kinds[] = {"Control", "Menu", "CloseRequest", "Other"};
+    static const char* const kinds[] = {"Control", "Menu", "CloseRequest", "Other", "FolderChanged"};
     *out << '{' << event.window << ", " << kinds[static_cast<int>(event.kind)] << ", " << event.item << ", "
          << event.type << '}';
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 #include <algorithm>
+#include <deque>
 
 namespace ruru::platform::testing {
 namespace {
@@ -55,6 +56,12 @@ TEST_F(LongCommandTest, RepaintTakesNoEventAndDropLeavesNoneBehind)
     EXPECT_TRUE(IsChecked(*gui, kWindow, kButton)) << "the dropped click still reached the check box";
     QCoreApplication::processEvents();
     EXPECT_FALSE(ClickQueued(*gui)) << "the click was left for later";
+
+    // A change of the watched folder is not the person's doing: it outlives the drop.
+    PushEvent(*gui, Event{kWindow, EventKind::CloseRequest, 0, 0});
+    PostEvent(*gui, Event{-1, EventKind::FolderChanged, 0, 0});
+    DropPendingEvents(*gui);
+    EXPECT_EQ(gui->queue, (std::deque<Event>{Event{-1, EventKind::FolderChanged, 0, 0}}));
 }
 
 TEST_F(LongCommandTest, WaitCursorScopesNest)

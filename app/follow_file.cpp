@@ -1,0 +1,261 @@
+#include "app/follow_file.h"
+
+#include "desktop/trash.h"
+#include "model/document_edits.h"
+#include "model/document_merge.h"
+#include "storage/conflict_copies.h"
+#include "storage/file_names.h"
+#include "storage/todo_file.h"
+#include "view/main_window.h"
+#include "view/task_list_view.h"
+#include "view/task_rows.h"
+
+#include <cerrno>
+#include <future>
+#include <sys/stat.h>
+#include <utility>
+
+namespace ruru {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+namespace {
+
+// What the person looks at: the category filter and the task of the current row.
+struct ShownPlace {
+    std::string filter;
+    bool hasTask = false;
+    Task task;
+};
+
+const std::string* FilterOf(const std::string& filter)
+{
+    return filter == kAllCategories ? nullptr : &filter;
+}
+
+bool Shown(const Task& task, const std::string* filter)
+{
+    return filter == nullptr || task.category == *filter;
+}
+
+// A task counts as the same one while its texts and attached file are; ticking it off
+// elsewhere keeps it current.
+bool SameTask(const Task& a, const Task& b)
+{
+    return a.text == b.text && a.category == b.category && a.priority == b.priority && a.notes == b.notes &&
+           a.externalFile == b.externalFile;
+}
+
+ShownPlace TakeShownPlace(const AppContext& ctx)
+{
+    ShownPlace place{ctx.doc.filterText, false, {}};
+    int row = platform::CurrentListRow(ctx.gui, kMainWindow, kTaskList);
+    if (row < 0)
+        return place;
+    const std::string* filter = FilterOf(place.filter);
+    for (const Task& task : ctx.doc.tasks.Items()) {
+        if (Shown(task, filter) && row-- == 0) {
+            place.hasTask = true;
+            place.task = task;
+            break;
+        }
+    }
+    return place;
+}
+
+void ShowAtPlace(AppContext& ctx, const ShownPlace& place)
+{
+    auto& gui = ctx.gui;
+    FillCategoryBox(ctx);
+    SelectCategoryEntry(ctx, place.filter);
+    const std::string* filter = FilterOf(ctx.doc.filterText);
+    platform::ClearListRows(gui, kMainWindow, kTaskList);
+    platform::SetListRows(gui, kMainWindow, kTaskList, PackTaskRows(ctx.doc.tasks.Items(), filter));
+    ctx.doc.tasks.Traversed();
+    int row = -1;
+    if (place.hasTask) {
+        int shown = 0;
+        for (const Task& task : ctx.doc.tasks.Items()) {
+            if (!Shown(task, filter))
+                continue;
+            if (SameTask(task, place.task)) {
+                row = shown;
+                break;
+            }
+            ++shown;
+        }
+    }
+    if (row != -1)
+        platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, row);
+    platform::SetCurrentListRow(gui, kMainWindow, kTaskList, row);
+    ShowProjectTitle(ctx);
+}
+
+bool IsDocumentFile(const AppContext& ctx)
+{
+    return ctx.fileStamp.Known() && ctx.doc.path != kUnnamed &&
+           ResolvePath(ctx.programFolder, ctx.doc.path) == ctx.fileStamp.path;
+}
+
+// Keeps the document and says once that its file is gone or unreadable.
+void KeepAfterLoss(AppContext& ctx, bool deleted)
+{
+    if (ctx.following.lossTold)
+        return;
+    ctx.following.lossTold = true;
+    MarkUnsaved(ctx.doc);
+    ShowProjectTitle(ctx);
+    ctx.requesters.MessageBox(kFileChangedTitle,
+                              std::string(deleted ? "The file was deleted by another program."
+                                                  : "The file can no longer be read as a to-do list.") +
+                                  "\n\rThe list stays open as it is; Save writes the file again.",
+                              MessageButtons::Ok);
+}
+
+// The document (with unsaved changes) takes `theirs`, which the file held as `stamp`. The
+// version last loaded or saved is the base; when it is gone (the file was written in place),
+// nothing of theirs is deleted, only added.
+std::size_t MergeTheirs(AppContext& ctx, const RuruDocument& theirs, const FileStamp& stamp)
+{
+    RuruDocument base;
+    MergeOutcome outcome = ReadBaseFile(ctx.baseFile, base) ? MergeDocuments(base, ctx.doc, theirs)
+                                                            : MergeConflictCopy(ctx.doc, theirs);
+    // What the file holds now is what both sides share from here on.
+    ctx.fileStamp = stamp;
+    KeepBaseFile(ctx.fileStamp, ctx.baseFile);
+    MergeIntoDocument(ctx, std::move(outcome.doc));
+    return outcome.conflicts;
+}
+
+} // namespace
+
+void FollowDocumentFile(AppContext& ctx)
+{
+    ctx.following.lossTold = false;
+    KeepBaseFile(ctx.fileStamp, ctx.baseFile);
+    const std::string file = ctx.fileStamp.Known() ? ctx.fileStamp.path : std::string();
+    if (file == ctx.following.watchedFile)
+        return;
+    ctx.following.watchedFile = file;
+    if (file.empty()) {
+        platform::WatchFolder(ctx.gui, {}, {});
+        return;
+    }
+    const std::string folder = FolderPart(file);
+    // Unwatchable (no inotify, a folder it cannot see): Save still merges what changed.
+    platform::WatchFolder(ctx.gui, folder.empty() ? "." : folder,
+                          [name = FilePart(file)](std::string_view entry) {
+                              return entry == name || IsConflictCopyName(entry, name);
+                          });
+}
+
+void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stamp)
+{
+    const ShownPlace place = TakeShownPlace(ctx);
+    // A million tasks take a tenth of a second to free: that happens beside the showing.
+    ctx.following.discarded = std::async(std::launch::async | std::launch::deferred,
+                                         [old = std::exchange(ctx.doc, std::move(fresh))]() mutable {
+                                             const RuruDocument gone = std::move(old);
+                                         });
+    ctx.fileStamp = std::move(stamp);
+    ctx.following.mergedCopies.clear();
+    FollowDocumentFile(ctx);
+    ShowAtPlace(ctx, place);
+}
+
+void MergeIntoDocument(AppContext& ctx, RuruDocument merged)
+{
+    const ShownPlace place = TakeShownPlace(ctx);
+    TakeMerged(ctx.doc, std::move(merged));
+    ShowAtPlace(ctx, place);
+}
+
+DiskMergeResult MergeFileChanges(AppContext& ctx)
+{
+    RuruDocument theirs;
+    FileStamp stamp;
+    if (LoadDocument(theirs, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail, &stamp) !=
+        LoadStatus::Loaded)
+        return {DiskMerge::Unreadable, 0};
+    return {DiskMerge::Merged, MergeTheirs(ctx, theirs, stamp)};
+}
+
+void TellFileMerged(AppContext& ctx, std::size_t conflicts)
+{
+    ctx.requesters.MessageBox(kFileChangedTitle,
+                              "The file was changed by another program. Its changes were merged into the "
+                              "list.\n\rConflicts kept as both versions (yours first): " +
+                                  std::to_string(conflicts),
+                              MessageButtons::Ok);
+}
+
+void FollowFileChange(AppContext& ctx)
+{
+    if (!IsDocumentFile(ctx))
+        return;
+    struct stat info {};
+    if (::stat(ctx.fileStamp.path.c_str(), &info) != 0 && errno == ENOENT) {
+        KeepAfterLoss(ctx, true);
+        return;
+    }
+    if (FileChangedSince(ctx.fileStamp)) {
+        RuruDocument theirs;
+        FileStamp stamp;
+        if (LoadDocument(theirs, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail, &stamp) !=
+            LoadStatus::Loaded) {
+            KeepAfterLoss(ctx, false);
+            return;
+        }
+        ctx.following.lossTold = false;
+        if (!ctx.doc.modified) {
+            ReplaceDocumentFromDisk(ctx, std::move(theirs), std::move(stamp));
+        } else {
+            TellFileMerged(ctx, MergeTheirs(ctx, theirs, stamp));
+        }
+    }
+    OfferConflictCopies(ctx);
+}
+
+void OfferConflictCopies(AppContext& ctx)
+{
+    if (!IsDocumentFile(ctx))
+        return;
+    for (const std::string& copy : FindConflictCopies(ctx.fileStamp.path)) {
+        if (!ctx.following.offeredCopies.insert(copy).second)
+            continue;
+        if (ctx.requesters.MessageBox(kConflictCopyTitle,
+                                      "Syncthing kept a conflicting copy of this list:\n\r" + FilePart(copy) +
+                                          "\n\rMerge it into the list? Once the list is saved, the copy "
+                                          "goes to the trash.",
+                                      MessageButtons::YesNo) != MessageAnswer::Yes)
+            continue;
+        RuruDocument theirs;
+        if (LoadDocument(theirs, copy, {}, false, MissingFile::Fail) != LoadStatus::Loaded) {
+            ctx.requesters.MessageBox("Error", "The conflict copy could not be read:\n\r" + copy,
+                                      MessageButtons::Ok);
+            continue;
+        }
+        MergeOutcome outcome = MergeConflictCopy(ctx.doc, theirs);
+        MergeIntoDocument(ctx, std::move(outcome.doc));
+        ctx.following.mergedCopies.push_back(copy);
+        if (outcome.conflicts > 0)
+            ctx.requesters.MessageBox(kConflictCopyTitle,
+                                      "Conflicts kept as both versions (yours first): " +
+                                          std::to_string(outcome.conflicts),
+                                      MessageButtons::Ok);
+    }
+}
+
+void TrashMergedCopies(AppContext& ctx)
+{
+    for (const std::string& copy : std::exchange(ctx.following.mergedCopies, {})) {
+        const TrashResult result = MoveToTrash(copy, ctx.userFolders.dataHome);
+        if (!result.ok)
+            ctx.requesters.MessageBox(
+                "Error", "The conflict copy could not be moved to the trash:\n\r" + result.message,
+                MessageButtons::Ok);
+    }
+}
+
+} // namespace ruru

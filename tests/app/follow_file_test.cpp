@@ -1,0 +1,207 @@
+// The window follows its file while other programs change it: the real `ruru` writes the file
+// (by renaming a new one over it, as savers do) and the folder watch must bring the change in,
+// as a reload, a merge or a word that the file is gone. Each change is waited for.
+#include "app/follow_file.h"
+#include "tests/app/app_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace ruru::testing {
+namespace {
+
+using platform::MessageAnswer;
+
+constexpr const char* kMergedNoConflicts =
+    "The file was changed by another program. Its changes were merged "
+    "into the list.\n\rConflicts kept as both versions (yours first): 0";
+constexpr const char* kMergedOneConflict =
+    "The file was changed by another program. Its changes were merged "
+    "into the list.\n\rConflicts kept as both versions (yours first): 1";
+constexpr const char* kDeleted =
+    "The file was deleted by another program.\n\rThe list stays open as it is; Save writes the file again.";
+
+bool Contains(const std::string& haystack, const std::string& needle)
+{
+    return haystack.find(needle) != std::string::npos;
+}
+
+class FollowFile : public AppTest {
+protected:
+    std::string file = WriteTodoFile(folder.Projects() + "list.vlr", "L", {"Home", "Work"}, FiveTasks());
+
+    // Runs the command-line tool on the open file, as a script beside the program would.
+    ps::Step Outside(const std::string& arguments)
+    {
+        return ps::Check([this, arguments] {
+            ASSERT_EQ(std::system((std::string(RURU_CLI) + " " + arguments + " >/dev/null").c_str()), 0);
+        });
+    }
+
+    ps::Step WaitForRows(int rows)
+    {
+        return ps::WaitUntil([this, rows] { return Rows() == rows; }, std::to_string(rows) + " rows shown");
+    }
+
+    std::string CurrentText() const
+    {
+        const int row = platform::CurrentListRow(*gui, kMainWindow, kTaskList);
+        return row < 0 ? std::string() : platform::ListCellText(*gui, kMainWindow, kTaskList, row, 0);
+    }
+};
+
+struct ReloadCase {
+    const char* name;
+    const char* command;   // the ruru command, before the file
+    const char* arguments; // after it
+    int rowsAfter;
+    const char* filterAfter;
+    const char* currentAfter; // "" for no current row
+};
+
+void PrintTo(const ReloadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Reload : public FollowFile, public ::testing::WithParamInterface<ReloadCase> {};
+
+// With "Work" shown and "Review budget" current, another program changes the file.
+TEST_P(Reload, KeepsTheFilterAndTheCurrentTaskWhereTheyStillExist)
+{
+    const ReloadCase& c = GetParam();
+    std::uint32_t loaded = 0;
+    Run({file}, {ps::ChooseEntry(kMainWindow, kCategoryBox, 2), ps::SelectRow(kMainWindow, kTaskList, 1),
+                 ps::Check([&] {
+                     ASSERT_EQ(CurrentText(), "Review budget");
+                     loaded = ctx.fileStamp.checksum;
+                 }),
+                 Outside(std::string(c.command) + " '" + file + "' " + c.arguments),
+                 ps::WaitUntil([&] { return ctx.fileStamp.checksum != loaded; }, "the file read again"),
+                 ps::Check([&] {
+                     EXPECT_EQ(Rows(), c.rowsAfter);
+                     EXPECT_EQ(ctx.doc.filterText, c.filterAfter);
+                     EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), c.filterAfter);
+                     EXPECT_EQ(CurrentText(), c.currentAfter);
+                     EXPECT_FALSE(ctx.doc.modified);
+                     EXPECT_TRUE(script.messages().empty());
+                 }),
+                 ExitClean()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Reload,
+    ::testing::Values(
+        ReloadCase{"TaskAddedInTheFilter", "add", "'New at work' -c Work", 3, "Work", "Review budget"},
+        // Ticked off elsewhere, it is still the task the person had chosen.
+        ReloadCase{"CurrentTaskTickedOff", "done", "4", 2, "Work", "Review budget"},
+        ReloadCase{"TaskBeforeItDeleted", "delete", "2", 1, "Work", "Review budget"},
+        ReloadCase{"CurrentTaskDeleted", "delete", "4", 1, "Work", ""},
+        // The filter's entry went: everything is shown, and the current task with it, now in "-".
+        ReloadCase{"FilterCategoryDeleted", "category delete", "Work", 5, "All", ""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FollowFile, UnsavedChangesTakeTheOutsideChangeByMerging)
+{
+    Run({file}, {Menu(item::MarkAllCompleted), Outside("add '" + file + "' 'Added by ruru' -c Home"),
+                 ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts), ps::Check([&] {
+                     EXPECT_EQ(Rows(), 6);
+                     EXPECT_TRUE(ctx.doc.modified);
+                     // Mine: every task done; theirs: the new one, not done.
+                     EXPECT_EQ(ctx.doc.tasks[0].completed, 1);
+                     EXPECT_EQ(ctx.doc.tasks[5].text, "Added by ruru");
+                     EXPECT_EQ(ctx.doc.tasks[5].completed, 0);
+                 }),
+                 // The program's own save is no change to follow.
+                 Menu(item::Save), ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }),
+                 Outside("add '" + file + "' 'Second'"), WaitForRows(7),
+                 ps::Check([&] { EXPECT_FALSE(ctx.doc.modified); }), ExitClean()});
+    const std::string saved = ReadFile(file);
+    EXPECT_TRUE(Contains(saved, "Added by ruru\r\nHome\r\n"));
+    EXPECT_TRUE(Contains(saved, "Paint door\r\nHome\r\n\r\n3\r\n1\r\n"));
+}
+
+TEST_F(FollowFile, ATaskChangedOnBothSidesIsKeptTwiceAndCounted)
+{
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 0), Menu(item::ToggleCompleted),
+                 Outside("edit '" + file + "' 1 -t 'Paint the door blue'"),
+                 ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedOneConflict), ps::Check([&] {
+                     EXPECT_EQ(RowTexts(),
+                               (std::vector<std::string>{"Paint door", "Paint the door blue", "Write report",
+                                                         "Call plumber", "Review budget", "Buy stamps"}));
+                     EXPECT_TRUE(ctx.doc.modified);
+                 }),
+                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
+}
+
+TEST_F(FollowFile, ADeletedFileIsToldOnceAndWrittenAgainBySave)
+{
+    Run({file}, {ps::Check([&] { std::filesystem::remove(file); }),
+                 ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kDeleted), ps::Check([&] {
+                     EXPECT_TRUE(ctx.doc.modified);
+                     EXPECT_EQ(Rows(), 5);
+                     EXPECT_EQ(Status(0), "[*] " + file);
+                 }),
+                 Menu(item::Save), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("L", {"Home", "Work"}, FiveTasks()));
+    EXPECT_EQ(script.messages().size(), 1U);
+}
+
+class ConflictCopies : public FollowFile {
+protected:
+    ConflictCopies() { ctx.userFolders.dataHome = folder.Path() + "share/"; }
+
+    std::string Copy(const std::string& stamp, const std::string& extraTask)
+    {
+        std::vector<Task> tasks = FiveTasks();
+        tasks.push_back(MakeTask(extraTask, "Home"));
+        return WriteTodoFile(folder.Projects() + "list.sync-conflict-" + stamp + "-ABCDEF1.vlr", "L",
+                             {"Home", "Work"}, tasks);
+    }
+
+    std::string Trashed(const std::string& path) const
+    {
+        return folder.Path() + "share/Trash/files/" + std::filesystem::path(path).filename().string();
+    }
+};
+
+TEST_F(ConflictCopies, OfferedAtOpenMergedAndTrashedOnceSaved)
+{
+    const std::string copy = Copy("20240501-093000", "From the laptop");
+    Run({file}, {ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle), ps::Check([&] {
+                     EXPECT_EQ(Rows(), 6);
+                     EXPECT_TRUE(ctx.doc.modified);
+                     // Not saved yet: the copy stays where it is.
+                     EXPECT_TRUE(std::filesystem::exists(copy));
+                 }),
+                 Menu(item::Save), ps::Check([&] {
+                     EXPECT_FALSE(std::filesystem::exists(copy));
+                     EXPECT_TRUE(std::filesystem::exists(Trashed(copy)));
+                 }),
+                 ExitClean()});
+    EXPECT_TRUE(Contains(ReadFile(file), "From the laptop\r\n"));
+    const std::string info = ReadFile(folder.Path() + "share/Trash/info/" +
+                                      std::filesystem::path(copy).filename().string() + ".trashinfo");
+    EXPECT_TRUE(Contains(info, "[Trash Info]\nPath=" + copy + "\nDeletionDate="));
+}
+
+TEST_F(ConflictCopies, ADeclinedCopyStaysAndIsNotOfferedAgain)
+{
+    const std::string declined = Copy("20240501-093000", "Declined");
+    std::string later;
+    Run({file}, {ps::AnswerMessage(MessageAnswer::No, kConflictCopyTitle),
+                 // A copy that appears while the list is open is offered; the declined one is not.
+                 ps::Check([&] { later = Copy("20240502-100000", "Taken"); }),
+                 ps::AwaitMessage(MessageAnswer::Yes, kConflictCopyTitle), ps::Check([&] {
+                     EXPECT_EQ(RowTexts().back(), "Taken");
+                     EXPECT_EQ(Rows(), 6);
+                 }),
+                 Menu(item::Save), ExitClean()});
+    EXPECT_TRUE(std::filesystem::exists(declined));
+    EXPECT_FALSE(std::filesystem::exists(later));
+    EXPECT_TRUE(std::filesystem::exists(Trashed(later)));
+    EXPECT_EQ(script.messages().size(), 2U);
+}
+
+} // namespace
+} // namespace ruru::testing

@@ -1,0 +1,100 @@
+// What following a file rests on in storage: the base kept open survives a saver that renames
+// a new file over it and owns up when the file was written in place, and conflict copies are
+// told from other names by Syncthing's exact pattern.
+#include "storage/base_file.h"
+#include "storage/conflict_copies.h"
+#include "storage/todo_file.h"
+#include "temp_folder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace ruru {
+namespace {
+
+using test::TempFolder;
+using test::WriteBytes;
+
+const std::string kOld = "ruru v0.1\r\nL\r\n1\r\nHome\r\n1\r\nPaint door\r\nHome\r\n\r\n2\r\n0\r\n\r\n1\r\n";
+const std::string kNew = "ruru v0.1\r\nL\r\n1\r\nHome\r\n1\r\nPaint fence\r\nHome\r\n\r\n2\r\n0\r\n\r\n1\r\n";
+
+struct Kept {
+    TempFolder dir;
+    std::string file = dir.File("list.vlr");
+    BaseFile base;
+
+    Kept()
+    {
+        WriteBytes(file, kOld);
+        RuruDocument doc;
+        FileStamp stamp;
+        if (LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp) == LoadStatus::Loaded)
+            KeepBaseFile(stamp, base);
+    }
+};
+
+TEST(BaseFile, ReadsTheLoadedVersionAfterARenameReplacedIt)
+{
+    Kept kept;
+    WriteBytes(kept.file + ".new", kNew);
+    std::filesystem::rename(kept.file + ".new", kept.file);
+    RuruDocument base;
+    ASSERT_TRUE(ReadBaseFile(kept.base, base));
+    ASSERT_EQ(base.tasks.Count(), 1U);
+    EXPECT_EQ(base.tasks[0].text, "Paint door");
+    // Read twice: the descriptor is not used up.
+    ASSERT_TRUE(ReadBaseFile(kept.base, base));
+    EXPECT_EQ(base.tasks[0].text, "Paint door");
+}
+
+TEST(BaseFile, IsGoneWhenTheFileWasWrittenInPlaceOrNeverKept)
+{
+    Kept kept;
+    WriteBytes(kept.file, kNew);
+    RuruDocument base;
+    EXPECT_FALSE(ReadBaseFile(kept.base, base));
+    EXPECT_FALSE(ReadBaseFile(BaseFile{}, base));
+    BaseFile none;
+    KeepBaseFile(FileStamp{}, none);
+    EXPECT_FALSE(ReadBaseFile(none, base));
+}
+
+TEST(ConflictCopies, NamesFollowSyncthingsPattern)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        bool copy;
+    };
+    const Case cases[] = {
+        {"list.sync-conflict-20240501-093000-ABCDEF1.vlr", "list.vlr", true},
+        {"my.list.sync-conflict-20240501-093000-Z9.vlr", "my.list.vlr", true},
+        {"notes.sync-conflict-20240501-093000-ABCDEF1", "notes", true},
+        {"list.vlr", "list.vlr", false},
+        {"other.sync-conflict-20240501-093000-ABCDEF1.vlr", "list.vlr", false},
+        {"list.sync-conflict-20240501-093000-ABCDEF1.txt", "list.vlr", false},
+        {"list.sync-conflict-2024050-093000-ABCDEF1.vlr", "list.vlr", false},
+        {"list.sync-conflict-20240501-09300x-ABCDEF1.vlr", "list.vlr", false},
+        {"list.sync-conflict-20240501-093000-.vlr", "list.vlr", false},
+        {"list.sync-conflict-20240501-093000-AB/C.vlr", "list.vlr", false},
+        {"list.vlr.sync-conflict-20240501-093000-ABCDEF1", "list.vlr", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsConflictCopyName(c.name, c.file), c.copy) << c.name << " of " << c.file;
+}
+
+TEST(ConflictCopies, FoundBesideTheFileOldestFirst)
+{
+    TempFolder dir;
+    for (const char* name :
+         {"list.vlr", "list.sync-conflict-20240502-080000-B.vlr", "list.sync-conflict-20240501-080000-A.vlr",
+          "other.sync-conflict-20240501-080000-A.vlr"})
+        WriteBytes(dir.File(name), kOld);
+    EXPECT_EQ(FindConflictCopies(dir.File("list.vlr")),
+              (std::vector<std::string>{dir.File("list.sync-conflict-20240501-080000-A.vlr"),
+                                        dir.File("list.sync-conflict-20240502-080000-B.vlr")}));
+    EXPECT_TRUE(FindConflictCopies(dir.File("gone/list.vlr")).empty());
+}
+
+} // namespace
+} // namespace ruru
