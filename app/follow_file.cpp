@@ -124,7 +124,7 @@ std::size_t MergeTheirs(AppContext& ctx, const RuruDocument& theirs, const FileS
     // What the file holds now is what both sides share from here on.
     ctx.fileStamp = stamp;
     KeepBaseFile(ctx.fileStamp, ctx.baseFile);
-    MergeIntoDocument(ctx, std::move(outcome.doc));
+    MergeIntoDocument(ctx, std::move(outcome.doc), "Merge File Changes");
     return outcome.conflicts;
 }
 
@@ -164,10 +164,10 @@ void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stam
     ShowAtPlace(ctx, place);
 }
 
-void MergeIntoDocument(AppContext& ctx, RuruDocument merged)
+void MergeIntoDocument(AppContext& ctx, RuruDocument merged, std::string_view caption)
 {
     const ShownPlace place = TakeShownPlace(ctx);
-    TakeMerged(ctx.doc, std::move(merged));
+    ReplaceDocument(ctx.doc, std::move(merged), caption);
     ShowAtPlace(ctx, place);
 }
 
@@ -237,7 +237,7 @@ void OfferConflictCopies(AppContext& ctx)
             continue;
         }
         MergeOutcome outcome = MergeConflictCopy(ctx.doc, theirs);
-        MergeIntoDocument(ctx, std::move(outcome.doc));
+        MergeIntoDocument(ctx, std::move(outcome.doc), "Merge Conflict Copy");
         ctx.following.mergedCopies.push_back(copy);
         if (outcome.conflicts > 0)
             ctx.requesters.MessageBox(kConflictCopyTitle,

@@ -6,6 +6,7 @@
 #include "view/context.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace ruru {
 
@@ -25,9 +26,9 @@ void FollowFileChange(AppContext& ctx);
 // The document becomes `fresh`, read from its file now (which held `stamp`); the filter and
 // the current task stay where the list still has them.
 void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stamp);
-// The document takes a merge of another version into it and is then modified; the filter and
-// the current task stay where the list still has them.
-void MergeIntoDocument(AppContext& ctx, RuruDocument merged);
+// The document takes a merge of another version into it as one undoable step named `caption`
+// and is then modified; the filter and the current task stay where the list still has them.
+void MergeIntoDocument(AppContext& ctx, RuruDocument merged, std::string_view caption);
 
 enum class DiskMerge { Merged, Unreadable };
 struct DiskMergeResult {

@@ -338,14 +338,9 @@ void AppendImport(RuruDocument& doc, std::vector<std::string> categories, std::s
     Changed(doc);
 }
 
-void TakeMerged(RuruDocument& doc, RuruDocument merged)
-{
-    doc = std::move(merged);
-    Changed(doc);
-}
-
 void MarkUnsaved(RuruDocument& doc)
 {
+    doc.history.ForgetSavedPoint();
     Changed(doc);
 }
 

@@ -94,11 +94,6 @@ void ReplaceDocument(RuruDocument& doc, RuruDocument replacement, std::string_vi
 void AppendImport(RuruDocument& doc, std::vector<std::string> categories, std::size_t taskCount,
                   const std::function<void(Task&)>& fill);
 
-// The document takes the contents of a merge of another version of its file into it, as one
-// change: the list then differs from every file until saved. `merged` carries the document's
-// own path, folder and filter.
-void TakeMerged(RuruDocument& doc, RuruDocument merged);
-
 // The document's file was deleted or can no longer be read: the list now lives only here, and
 // the next save writes it again.
 void MarkUnsaved(RuruDocument& doc);

@@ -174,6 +174,8 @@ public:
     // The document now holds what its file holds (after a save or a load): undoing or
     // redoing back to here clears `modified`.
     void MarkSaved() { savedAt = done.size(); }
+    // No file holds any state of the history any more (it was deleted): nothing clears `modified`.
+    void ForgetSavedPoint() { savedAt = kUnreachable; }
     // Forgets every step; the present becomes the saved point.
     void Clear();
 
