@@ -7,7 +7,6 @@
 #include "model/document_merge.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
-#include "storage/large_pages.h"
 #include "storage/todo_file.h"
 
 #include <cstdio>
@@ -42,14 +41,8 @@ int MergeCommand(const CliContext& context, const Arguments& args)
         !LoadExisting(context, target, mine) || !LoadExisting(context, other, theirs))
         return kMergeFailed;
 
-    MergeOutcome merged;
-    {
-        // The result's records are fresh memory, as a load's are: take it in large pages too.
-        const LargePageHeap heap(mine.tasks.Count() * sizeof(Task));
-        const HeapOnlyBlocks fromHeap;
-        merged = threeWay ? MergeDocuments(base, std::move(mine), std::move(theirs))
-                          : MergeConflictCopy(mine, theirs);
-    }
+    MergeOutcome merged = threeWay ? MergeDocuments(base, std::move(mine), std::move(theirs))
+                                   : MergeConflictCopy(mine, theirs);
     const WriteResult written = WriteDocument(merged.doc, context.workingFolder);
     if (!written.ok) {
         std::fprintf(stderr, "ruru: %s\n", written.message.c_str());

@@ -29,7 +29,6 @@ struct Versions {
     ruru::RuruDocument mine;
     ruru::RuruDocument theirs;
     std::string basePath;
-    std::size_t resultBytes = 0; // about what the merged list takes in memory
 };
 
 enum class Change { Text, Completed, Delete, AddAfter };
@@ -89,7 +88,6 @@ Versions MakeVersions(const fs::path& scratch)
         versions.base, {picked.begin() + kChangesPerSide, picked.begin() + 2 * kChangesPerSide}, "theirs");
     versions.base.path = versions.basePath;
     ruru::WriteDocument(versions.base, "/");
-    versions.resultBytes = 4 * fs::file_size(versions.basePath);
     return versions;
 }
 
@@ -116,12 +114,9 @@ void Merge(benchmark::State& state, const Versions& versions)
     }
 }
 
-// As `ruru merge` runs it: the sides' tasks moved, not copied, and the result's memory taken
-// in large pages as a load takes it.
+// As `ruru merge` runs it: the sides' tasks moved, not copied, on the programs' heap set-up.
 ruru::MergeOutcome MergeMoving(const Versions& versions, ruru::RuruDocument mine, ruru::RuruDocument theirs)
 {
-    const ruru::LargePageHeap heap(versions.resultBytes);
-    const ruru::HeapOnlyBlocks blocks;
     return ruru::MergeDocuments(versions.base, std::move(mine), std::move(theirs));
 }
 
@@ -190,6 +185,7 @@ void MergePerLoad(benchmark::State& state, const Versions& versions)
 
 int main(int argc, char** argv)
 {
+    ruru::SetUpHeapForLargeLists();
     benchmark::Initialize(&argc, argv);
     char pattern[] = "/tmp/ruru-merge-bench-XXXXXX";
     if (::mkdtemp(pattern) == nullptr)
