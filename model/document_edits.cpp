@@ -69,6 +69,13 @@ void ToggleTaskCompleted(RuruDocument& doc, std::size_t position)
     Changed(doc);
 }
 
+void ToggleTasksCompleted(RuruDocument& doc, const std::vector<std::size_t>& positions)
+{
+    for (const std::size_t position : positions)
+        doc.tasks.EditAt(position, [](Task& task) { task.completed = task.completed == 1 ? 0 : 1; });
+    Changed(doc);
+}
+
 void MarkAllTasks(RuruDocument& doc, bool completed)
 {
     const std::int8_t value = completed ? 1 : 0;

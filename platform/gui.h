@@ -80,6 +80,9 @@ void SetIdleHook(Gui& gui, std::function<void()> hook);
 // is pressed), the toolkit's other waiting work is done, and every queued event is dropped.
 // Does not block.
 void DropPendingEvents(Gui& gui);
+// Queues an event from any thread; it lands in the queue when the toolkit next runs, and is
+// dropped when the Gui is gone by then.
+void PostEventFromAnyThread(Gui& gui, Event event);
 
 // ---- Windows -------------------------------------------------------------------------
 
@@ -150,6 +153,15 @@ void ShowPopupMenu(Gui& gui, int popup, int window, Point screen);
 // Items, popup items and toolbar buttons share one number space per window.
 void EnableMenuItem(Gui& gui, int window, int item, bool enabled);
 bool IsMenuItemEnabled(const Gui& gui, int window, int item);
+// Gives a menu bar item a key, shown beside its caption; `keys` in the portable form
+// ("Ctrl+Shift+S", "Delete", "F1"). With focusControl -1 the key works while the window is
+// active; otherwise only while that control of the window has the keyboard focus, so a key a
+// text field needs (Space, Delete) stays the field's. False for an unknown item or key text.
+bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, int focusControl = -1);
+// The item's key in the portable form; empty when it has none.
+std::string MenuItemShortcut(const Gui& gui, int window, int item);
+// A key in the portable form as the desktop writes it in menus.
+std::string ShortcutDisplayText(std::string_view keys);
 
 enum class StandardImage { None, New, Open, Save };
 struct ToolButton {
@@ -204,6 +216,11 @@ std::string ListCellText(const Gui& gui, int window, int control, int row, int c
 int CurrentListRow(const Gui& gui, int window, int control);        // -1: none
 void SetCurrentListRow(Gui& gui, int window, int control, int row); // -1 or out of range: none
 void ScrollListRowIntoView(Gui& gui, int window, int control, int row);
+// Lets the person select several rows (Shift and Ctrl with clicks and arrows); the current row
+// stays one row. Setting the current row selects it alone.
+void AllowSeveralListRows(Gui& gui, int window, int control);
+// The selected rows, ascending.
+std::vector<int> SelectedListRows(const Gui& gui, int window, int control);
 
 // Drop-down list box, choose only, entries in the order added.
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect);
@@ -227,6 +244,10 @@ bool CreateCheckBox(Gui& gui, int window, int control, Rect rect, std::string_vi
 bool IsChecked(const Gui& gui, int window, int control);
 void SetChecked(Gui& gui, int window, int control, bool checked);
 bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_view text, bool readOnly);
+// A one-line field for a text to look for: each change of its text by the person is a control
+// event (kControlActivated), and Esc empties it. Its height is that of the desktop's one-line
+// fields; the rectangle's is not used.
+bool CreateSearchField(Gui& gui, int window, int control, Rect rect);
 enum class TextAlign { Left, Right, Centre };
 bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view text, TextAlign align);
 // Ties a label to the control it names: a screen reader reads the label's text as the

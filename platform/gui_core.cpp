@@ -112,6 +112,15 @@ void DropPendingEvents(Gui& gui)
     gui.queue.clear();
 }
 
+void PostEventFromAnyThread(Gui& gui, Event event)
+{
+    // The tap lives as long as the Gui and in its thread: a call queued on it runs there, and
+    // is discarded with it.
+    Gui* owner = &gui;
+    QMetaObject::invokeMethod(
+        gui.tap.get(), [owner, event] { PushEvent(*owner, event); }, Qt::QueuedConnection);
+}
+
 void PushEvent(Gui& gui, Event event)
 {
     gui.queue.push_back(event);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QImageReader>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -155,6 +156,48 @@ bool IsMenuItemEnabled(const Gui& gui, int window, int item)
         return false;
     const auto found = record->menuActions.find(item);
     return found != record->menuActions.end() && found->second && found->second->isEnabled();
+}
+
+bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, int focusControl)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return false;
+    const auto found = record->menuActions.find(item);
+    const QKeySequence sequence = QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText);
+    if (found == record->menuActions.end() || !found->second || sequence.isEmpty())
+        return false;
+    QAction* action = found->second.data();
+    if (focusControl >= 0) {
+        ControlRecord* control = FindControl(gui, window, focusControl);
+        if (control == nullptr)
+            return false;
+        // A widget shortcut counts only for the widgets the action is added to; the menus it
+        // sits in never hold the focus, so the control alone lets the key through.
+        control->widget->addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    } else {
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setShortcut(sequence);
+    return true;
+}
+
+std::string MenuItemShortcut(const Gui& gui, int window, int item)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return {};
+    const auto found = record->menuActions.find(item);
+    if (found == record->menuActions.end() || !found->second)
+        return {};
+    return ToBytes(found->second->shortcut().toString(QKeySequence::PortableText));
+}
+
+std::string ShortcutDisplayText(std::string_view keys)
+{
+    return ToBytes(QKeySequence::fromString(ToQString(keys), QKeySequence::PortableText)
+                       .toString(QKeySequence::NativeText));
 }
 
 bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)

@@ -6,6 +6,8 @@
 #include "platform/gui_state.h"
 #include "tests/harness/script_state.h"
 
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -18,6 +20,9 @@ namespace {
 
 // Waits answered after the script ran out, before the run is given up as stuck.
 constexpr int kMaxWaitsAfterEnd = 200;
+// How long a WaitUntil step may wait, and the longest a single wait for an event blocks.
+constexpr std::chrono::seconds kWaitDeadline{60};
+constexpr std::chrono::milliseconds kWaitTick{20};
 
 bool IsAnswer(Step::Kind kind)
 {
@@ -93,6 +98,10 @@ struct GuiScript::State {
                           << " (no requester was shown)";
             return;
         }
+        if (step.kind == Step::Kind::WaitUntil) {
+            WaitFor(std::move(step));
+            return;
+        }
         if (step.kind == Step::Kind::Check) {
             if (step.body)
                 step.body();
@@ -101,6 +110,27 @@ struct GuiScript::State {
         if (step.kind != Step::Kind::ChoosePopupItem)
             DismissPopups(gui);
         PlayStep(gui, step);
+    }
+
+    // Puts the step back until it is ready and lets the program's events in meanwhile: the
+    // short timer only bounds the wait, so the deadline is checked while nothing happens.
+    void WaitFor(Step step)
+    {
+        if (step.ready()) {
+            waitingSince.reset();
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!waitingSince)
+            waitingSince = now;
+        if (now - *waitingSince > kWaitDeadline) {
+            ADD_FAILURE() << step.Describe() << " was never ready";
+            waitingSince.reset();
+            return;
+        }
+        steps.push_front(std::move(step));
+        QTimer::singleShot(kWaitTick, [] {});
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     struct ScriptedRequesters final : Requesters {
@@ -177,6 +207,7 @@ struct GuiScript::State {
     std::vector<std::vector<std::string>> launches;
     std::vector<std::string> launchFolders;
     std::vector<std::pair<std::string, std::string>> messages;
+    std::optional<std::chrono::steady_clock::time_point> waitingSince; // of the WaitUntil step first
     bool ended = false; // the script ran out: requesters get closing answers, windows close requests
     int waitsAfterEnd = 0;
     ScriptedRequesters scriptedRequesters;

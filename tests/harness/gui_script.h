@@ -33,6 +33,8 @@ struct Step {
         ResizeWindow,
         PressKey,
         DragScrollBar,
+        PressShortcut,
+        WaitUntil,
         Check,
         AnswerMessage,
         AnswerOpenFile,
@@ -53,6 +55,7 @@ struct Step {
     std::string expectedTitle; // empty: not checked
     std::string expectedText;  // empty: not checked
     std::function<void()> body;
+    std::function<bool()> ready; // WaitUntil only
 
     std::string Describe() const;
 };
@@ -73,6 +76,14 @@ Step ResizeWindow(int window, Size inner);
 Step PressKey(int window, Step::Key key);
 Step TypeKeys(int window, std::string characters); // one key press per character
 Step Check(std::function<void()> body);            // runs assertions at that point of the run
+// A key with its modifiers in the portable form ("Ctrl+Shift+S", "Del"), pressed as from a
+// keyboard on the window's focus widget, the window active.
+Step PressShortcut(int window, std::string keys);
+// A click on a row with modifiers held ("Ctrl", "Shift").
+Step SelectRowWith(int window, int control, int row, std::string modifiers);
+// Holds the script until `ready` answers true, waiting for the program's events meanwhile;
+// fails after a deadline. For work the program finishes on another thread.
+Step WaitUntil(std::function<bool()> ready);
 // Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
 Step DragScrollBar(int window, int control, int position);
 // Requester answers: the next requester the program shows must be this one.

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -269,6 +270,22 @@ void PressKeyStep(Gui& gui, const Step& step)
         SendKey(*target, character.toUpper().unicode(), QString(character));
 }
 
+void PressShortcutStep(Gui& gui, const Step& step)
+{
+    WindowRecord* window = FindWindow(gui, step.window);
+    const QKeySequence sequence = QKeySequence::fromString(ToQString(step.text), QKeySequence::PortableText);
+    if (window == nullptr || sequence.isEmpty()) {
+        ADD_FAILURE() << step.Describe() << ": no such window or key";
+        return;
+    }
+    QApplication::setActiveWindow(window->widget.get());
+    QWidget* target = window->widget->focusWidget();
+    if (target == nullptr)
+        target = window->widget.get();
+    const QKeyCombination key = sequence[0];
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
+}
+
 void DragScrollBarStep(Gui& gui, const Step& step)
 {
     ControlRecord* record = Usable(gui, step, {ControlKind::ScrollBar});
@@ -304,7 +321,14 @@ void ListClickStep(Gui& gui, const Step& step)
         return;
     }
     const QPoint at = viewport->mapTo(viewport->window(), *point);
-    if (step.kind == Step::Kind::DoubleClickRow)
+    Qt::KeyboardModifiers held;
+    if (step.text.find("Ctrl") != std::string::npos)
+        held |= Qt::ControlModifier;
+    if (step.text.find("Shift") != std::string::npos)
+        held |= Qt::ShiftModifier;
+    if (step.kind == Step::Kind::SelectRow && held != Qt::NoModifier)
+        QTest::mouseClick(window, Qt::LeftButton, held, at);
+    else if (step.kind == Step::Kind::DoubleClickRow)
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
     else
         QTest::mouseClick(window, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton,
@@ -364,6 +388,9 @@ void PlayStep(Gui& gui, const Step& step)
         return;
     case Step::Kind::DragScrollBar:
         DragScrollBarStep(gui, step);
+        return;
+    case Step::Kind::PressShortcut:
+        PressShortcutStep(gui, step);
         return;
     case Step::Kind::Check:
         if (step.body)

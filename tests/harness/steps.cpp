@@ -149,6 +149,28 @@ Step PressKey(int window, Step::Key key)
     return step;
 }
 
+Step PressShortcut(int window, std::string keys)
+{
+    Step step = Make(Step::Kind::PressShortcut, window, -1);
+    step.text = std::move(keys);
+    return step;
+}
+
+Step SelectRowWith(int window, int control, int row, std::string modifiers)
+{
+    Step step = SelectRow(window, control, row);
+    step.text = std::move(modifiers);
+    return step;
+}
+
+Step WaitUntil(std::function<bool()> ready)
+{
+    Step step = Make(Step::Kind::WaitUntil, -1, -1);
+    step.body = [] {};
+    step.ready = std::move(ready);
+    return step;
+}
+
 Step TypeKeys(int window, std::string characters)
 {
     Step step = Make(Step::Kind::PressKey, window, -1);
@@ -216,6 +238,12 @@ std::string Step::Describe() const
             out << '"' << text << '"';
         else
             out << "key " << static_cast<int>(key);
+        break;
+    case Kind::PressShortcut:
+        out << "PressShortcut(" << window << ", \"" << text << '"';
+        break;
+    case Kind::WaitUntil:
+        out << "WaitUntil(";
         break;
     case Kind::DragScrollBar:
         at("DragScrollBar");
