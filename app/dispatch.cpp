@@ -103,6 +103,11 @@ void ShowProjectCompletion(AppContext& ctx)
     ctx.requesters.MessageBox(report.title, report.text, platform::MessageButtons::Ok);
 }
 
+void FocusFindField(AppContext& ctx)
+{
+    platform::FocusControl(ctx.gui, kMainWindow, kFindField);
+}
+
 constexpr std::array kMenuCommands{
     MenuCommand{item::New, &NewDocument, After::Nothing},
     MenuCommand{item::Open, &OpenDocument, After::RebuildRows},
@@ -132,6 +137,8 @@ constexpr std::array kMenuCommands{
     MenuCommand{item::About, &ShowAboutWindow, After::Nothing},
     MenuCommand{item::Undo, &UndoCommand, After::Nothing},
     MenuCommand{item::Redo, &RedoCommand, After::Nothing},
+    MenuCommand{item::Find, &FocusFindField, After::Nothing},
+    MenuCommand{item::KeyboardShortcuts, &ShowKeyboardShortcuts, After::Nothing},
     MenuCommand{item::PopupAddTask, &ShowAddTaskDialog, After::Nothing},
     MenuCommand{item::PopupEditTask, &ShowEditTaskDialog, After::Nothing},
     MenuCommand{item::PopupDeleteTask, &DeleteSelectedTask, After::Nothing},
@@ -171,6 +178,10 @@ void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
             HandleTaskListEvent(ctx, event.type);
         else if (event.item == kCategoryBox)
             HandleCategoryBoxEvent(ctx);
+        else if (event.item == kFindField && event.type == kFindReady)
+            TakeFoundRows(ctx);
+        else if (event.item == kFindField)
+            StartFind(ctx);
         break;
     case platform::EventKind::Menu:
         RunMenuCommand(ctx, event.item);
@@ -182,6 +193,15 @@ void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
     case platform::EventKind::FolderChanged:
         break;
     }
+}
+
+// Typing into the find field goes on while a search runs; anything else a person does acts on
+// the rows for the text typed, and may change the tasks the search reads.
+bool LeavesSearchRunning(const platform::Event& event)
+{
+    return event.kind == platform::EventKind::Other ||
+           (event.window == kMainWindow && event.kind == platform::EventKind::Control &&
+            event.item == kFindField);
 }
 
 } // namespace
@@ -205,6 +225,8 @@ void RunMenuCommand(AppContext& ctx, int number)
 
 void DispatchEvent(AppContext& ctx, const platform::Event& event)
 {
+    if (!LeavesSearchRunning(event))
+        SettleFind(ctx);
     if (event.kind == platform::EventKind::FolderChanged)
         FollowFileChange(ctx);
     if (event.window == kMainWindow)

@@ -9,4 +9,7 @@ namespace ruru {
 // page gives no message of the program's own.
 void ShowHelpTopics(AppContext& ctx);
 
+// Lists every menu command's key in a message.
+void ShowKeyboardShortcuts(AppContext& ctx);
+
 } // namespace ruru

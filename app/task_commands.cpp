@@ -4,16 +4,76 @@
 
 #include "model/document_edits.h"
 #include "storage/attached_file.h"
+#include "view/main_window.h"
 #include "view/task_list_view.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ruru {
 
+namespace {
+
+// Files named in the question about several attached files; the rest are counted.
+constexpr std::size_t kFilesNamed = 10;
+
+// The selected rows when there are several; none for one row or none selected, where the
+// commands act on the current row as they always did.
+std::vector<int> SeveralSelectedRows(AppContext& ctx)
+{
+    std::vector<int> rows = platform::SelectedListRows(ctx.gui, kMainWindow, kTaskList);
+    if (rows.size() < 2)
+        rows.clear();
+    return rows;
+}
+
+std::string FilesQuestion(const std::vector<std::string>& files)
+{
+    if (files.size() == 1)
+        return "Also delete the external file\n\r" + files.front();
+    std::string text = "Also delete the external files of " + std::to_string(files.size()) + " tasks";
+    for (std::size_t at = 0; at < files.size() && at < kFilesNamed; ++at)
+        text += "\n\r" + files[at];
+    if (files.size() > kFilesNamed)
+        text += "\n\r... and " + std::to_string(files.size() - kFilesNamed) + " more";
+    return text;
+}
+
+void DeleteSelectedTasks(AppContext& ctx, const std::vector<int>& rows)
+{
+    const std::vector<std::size_t> positions = FindSelectedTasks(ctx, rows);
+    if (positions.empty())
+        return;
+    if (ctx.requesters.MessageBox("Delete Task", "Delete " + std::to_string(positions.size()) + " tasks?",
+                                  platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
+        return;
+    std::vector<std::string> files;
+    for (const std::size_t position : positions) {
+        if (!ctx.doc.tasks[position].externalFile.empty())
+            files.push_back(ctx.doc.tasks[position].externalFile);
+    }
+    if (!files.empty() &&
+        ctx.requesters.MessageBox("Delete External File", FilesQuestion(files),
+                                  platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
+        for (const std::string& file : files)
+            RemoveAttachedFile(ctx.programFolder, file);
+    }
+    DeleteTasks(ctx.doc, positions);
+    RefreshTaskList(ctx, Refresh::AllRows);
+}
+
+} // namespace
+
 void DeleteSelectedTask(AppContext& ctx)
 {
-    if (ctx.doc.tasks.Empty() || !FindSelectedTask(ctx))
+    if (ctx.doc.tasks.Empty())
+        return;
+    if (const std::vector<int> rows = SeveralSelectedRows(ctx); !rows.empty()) {
+        DeleteSelectedTasks(ctx, rows);
+        return;
+    }
+    if (!FindSelectedTask(ctx))
         return;
     const Task& task = *ctx.doc.tasks.Current();
     if (ctx.requesters.MessageBox("Delete Task", "Delete " + task.text + "?",
@@ -30,6 +90,15 @@ void DeleteSelectedTask(AppContext& ctx)
 
 void ToggleSelectedTaskCompleted(AppContext& ctx)
 {
+    // Several rows are rewritten in place, so they stay selected for the next command.
+    if (const std::vector<int> rows = SeveralSelectedRows(ctx); !rows.empty()) {
+        const std::vector<std::size_t> positions = FindSelectedTasks(ctx, rows);
+        if (positions.empty())
+            return;
+        ToggleTasksCompleted(ctx.doc, positions);
+        RewriteRows(ctx, rows, positions);
+        return;
+    }
     if (!FindSelectedTask(ctx))
         return;
     ToggleTaskCompleted(ctx.doc, static_cast<std::size_t>(ctx.doc.tasks.Cursor()));

@@ -7,8 +7,10 @@
 #include "model/task_list.h"
 #include "model/undo_history.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ruru {
 
@@ -49,5 +51,10 @@ void ClearDocument(RuruDocument& doc);
 // texts captured by the previous call are used. Sets taskCounter to rowPosition either way.
 // Returns false when no task matches: the cursor is then on the last task, not the row's.
 bool FindSelectedTask(RuruDocument& doc, int rowPosition, const RowTexts* rowTexts);
+
+// The tasks behind several rows, by the same texts: a row's task is the first task with its
+// texts that no earlier row took, so rows of twin tasks find one twin each. Positions in the
+// order of `rows`; empty when a row has no task left. Touches no cursor.
+std::vector<std::size_t> FindRowTasks(const RuruDocument& doc, const std::vector<RowTexts>& rows);
 
 } // namespace ruru

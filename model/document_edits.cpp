@@ -127,6 +127,17 @@ void ToggleTaskCompleted(RuruDocument& doc, std::size_t position)
     Changed(doc);
 }
 
+void ToggleTasksCompleted(RuruDocument& doc, const std::vector<std::size_t>& positions)
+{
+    const UndoGroup step(doc, "Toggle Task Completed");
+    for (const std::size_t position : positions) {
+        if (Recording(doc))
+            Record(doc, undo::FlagSwapped{position, doc.tasks[position].completed}, 0);
+        doc.tasks.EditAt(position, [](Task& task) { task.completed = task.completed == 1 ? 0 : 1; });
+    }
+    Changed(doc);
+}
+
 void MarkAllTasks(RuruDocument& doc, bool completed)
 {
     const UndoGroup step(doc, completed ? "Mark All Tasks Completed" : "Mark All Tasks Not Completed");

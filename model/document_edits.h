@@ -35,6 +35,10 @@ void SetTaskCompleted(RuruDocument& doc, std::size_t position, bool completed);
 // Toggle Task Completed: a task whose completed is 1 gets 0, any other value gets 1.
 void ToggleTaskCompleted(RuruDocument& doc, std::size_t position);
 
+// Toggle Task Completed on several rows: each task at `positions` toggles as above, as one
+// change.
+void ToggleTasksCompleted(RuruDocument& doc, const std::vector<std::size_t>& positions);
+
 // Mark All Tasks (Not) Completed: every task gets completed 1 or 0; the task cursor ends on
 // the last task.
 void MarkAllTasks(RuruDocument& doc, bool completed);

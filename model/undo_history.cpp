@@ -298,6 +298,9 @@ namespace {
 
 void Note(UndoOutcome& outcome, const Touched& touched)
 {
+    // Each record names only its own task: a step over several tasks shows them all again.
+    if (outcome.task && touched.task && *outcome.task != *touched.task)
+        outcome.rows = true;
     if (!outcome.task)
         outcome.task = touched.task;
     outcome.rows = outcome.rows || touched.rows;

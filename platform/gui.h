@@ -81,6 +81,9 @@ void SetIdleHook(Gui& gui, std::function<void()> hook);
 // is pressed), the toolkit's other waiting work is done, and every queued event is dropped but
 // a change of the watched folder. Does not block.
 void DropPendingEvents(Gui& gui);
+// Queues an event from any thread; it lands in the queue when the toolkit next runs, and is
+// dropped when the Gui is gone by then.
+void PostEventFromAnyThread(Gui& gui, Event event);
 
 // Puts an event at the end of the queue, as if it had just happened (a modal loop hands back
 // what it held aside).
@@ -152,13 +155,10 @@ struct MenuEntry {
     enum class Kind { Item, Separator, Submenu };
     Kind kind = Kind::Item;
     std::string caption;
-    int item = -1;                      // Item only
-    std::vector<std::string> shortcuts; // Item only: key sequences such as "Ctrl+Shift+Z"
-    std::vector<MenuEntry> entries;     // Submenu only
+    int item = -1;                  // Item only
+    std::vector<MenuEntry> entries; // Submenu only
 };
-// The first shortcut is the one the menu shows; each reaches the item while its window is
-// active.
-MenuEntry MenuItem(std::string caption, int item, std::vector<std::string> shortcuts = {});
+MenuEntry MenuItem(std::string caption, int item);
 MenuEntry MenuSeparator();
 MenuEntry Submenu(std::string caption, std::vector<MenuEntry> entries);
 
@@ -173,6 +173,15 @@ bool IsMenuItemEnabled(const Gui& gui, int window, int item);
 // The caption of a menu bar item; empty for an unknown item.
 void SetMenuItemCaption(Gui& gui, int window, int item, const std::string& caption);
 std::string MenuItemCaption(const Gui& gui, int window, int item);
+// Gives a menu bar item a key, shown beside its caption; `keys` in the portable form
+// ("Ctrl+Shift+S", "Delete", "F1"), alternatives apart by "; " (the first is shown). With focusControl -1 the key works while the window is
+// active; otherwise only while that control of the window has the keyboard focus, so a key a
+// text field needs (Space, Delete) stays the field's. False for an unknown item or key text.
+bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, int focusControl = -1);
+// The item's key in the portable form; empty when it has none.
+std::string MenuItemShortcut(const Gui& gui, int window, int item);
+// A key in the portable form as the desktop writes it in menus.
+std::string ShortcutDisplayText(std::string_view keys);
 
 enum class StandardImage { None, New, Open, Save };
 struct ToolButton {
@@ -227,6 +236,11 @@ std::string ListCellText(const Gui& gui, int window, int control, int row, int c
 int CurrentListRow(const Gui& gui, int window, int control);        // -1: none
 void SetCurrentListRow(Gui& gui, int window, int control, int row); // -1 or out of range: none
 void ScrollListRowIntoView(Gui& gui, int window, int control, int row);
+// Lets the person select several rows (Shift and Ctrl with clicks and arrows); the current row
+// stays one row. Setting the current row selects it alone.
+void AllowSeveralListRows(Gui& gui, int window, int control);
+// The selected rows, ascending.
+std::vector<int> SelectedListRows(const Gui& gui, int window, int control);
 
 // Drop-down list box, choose only, entries in the order added.
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect);
@@ -250,6 +264,10 @@ bool CreateCheckBox(Gui& gui, int window, int control, Rect rect, std::string_vi
 bool IsChecked(const Gui& gui, int window, int control);
 void SetChecked(Gui& gui, int window, int control, bool checked);
 bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_view text, bool readOnly);
+// A one-line field for a text to look for: each change of its text by the person is a control
+// event (kControlActivated), and Esc empties it. Its height is that of the desktop's one-line
+// fields; the rectangle's is not used.
+bool CreateSearchField(Gui& gui, int window, int control, Rect rect);
 enum class TextAlign { Left, Right, Centre };
 bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view text, TextAlign align);
 // Ties a label to the control it names: a screen reader reads the label's text as the

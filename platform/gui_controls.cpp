@@ -339,6 +339,24 @@ bool CreateTextField(Gui& gui, int window, int control, Rect rect, std::string_v
     return true;
 }
 
+bool CreateSearchField(Gui& gui, int window, int control, Rect rect)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return false;
+    auto* field = new SearchField(ControlParent(*record));
+    field->setMaxLength(kTextFieldMaxLength);
+    AddControl(*record, control, ControlKind::TextField, field,
+               {rect.x, rect.y, rect.width, field->sizeHint().height()});
+    Gui* owner = &gui;
+    // textEdited misses the clear button and Esc; textChanged also fires for the program's own
+    // changes, which the quiet scope of SetControlText keeps out of the queue.
+    QObject::connect(field, &QLineEdit::textChanged, field, [owner, window, control] {
+        PushControlEvent(*owner, window, control, kControlActivated);
+    });
+    return true;
+}
+
 bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view text, TextAlign align)
 {
     WindowRecord* record = FindWindow(gui, window);

@@ -121,6 +121,15 @@ void DropPendingEvents(Gui& gui)
         gui.queue.push_back(Event{-1, EventKind::FolderChanged, 0, 0});
 }
 
+void PostEventFromAnyThread(Gui& gui, Event event)
+{
+    // The tap lives as long as the Gui and in its thread: a call queued on it runs there, and
+    // is discarded with it.
+    Gui* owner = &gui;
+    QMetaObject::invokeMethod(
+        gui.tap.get(), [owner, event] { PushEvent(*owner, event); }, Qt::QueuedConnection);
+}
+
 void PushEvent(Gui& gui, Event event)
 {
     gui.queue.push_back(event);

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QStringList>
+#include <algorithm>
 #include <iterator>
 
 namespace ruru::platform {
@@ -192,6 +193,31 @@ void ScrollListRowIntoView(Gui& gui, int window, int control, int row)
     if (view == nullptr || model == nullptr || row < 0 || row >= model->RowCount())
         return;
     view->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
+}
+
+void AllowSeveralListRows(Gui& gui, int window, int control)
+{
+    ControlRecord* record = FindControl(gui, window, control);
+    if (record != nullptr && record->kind == ControlKind::ListView)
+        static_cast<QTableView*>(record->widget.data())
+            ->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+std::vector<int> SelectedListRows(const Gui& gui, int window, int control)
+{
+    const ControlRecord* record = FindControl(gui, window, control);
+    if (record == nullptr || record->kind != ControlKind::ListView)
+        return {};
+    const auto* view = static_cast<const QTableView*>(record->widget.data());
+    std::vector<int> rows;
+    // Ranges, not indexes: a million selected rows stay a few ranges until listed here.
+    for (const QItemSelectionRange& range : view->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect)

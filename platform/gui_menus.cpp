@@ -15,16 +15,16 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 namespace ruru::platform {
 
-MenuEntry MenuItem(std::string caption, int item, std::vector<std::string> shortcuts)
+MenuEntry MenuItem(std::string caption, int item)
 {
     MenuEntry entry;
     entry.kind = MenuEntry::Kind::Item;
     entry.caption = std::move(caption);
     entry.item = item;
-    entry.shortcuts = std::move(shortcuts);
     return entry;
 }
 
@@ -63,10 +63,6 @@ void AddEntries(Target& menu, const std::vector<MenuEntry>& entries,
         }
         case MenuEntry::Kind::Item: {
             QAction* action = menu.addAction(ToCaption(entry.caption));
-            QList<QKeySequence> keys;
-            for (const std::string& shortcut : entry.shortcuts)
-                keys.append(QKeySequence(ToQString(shortcut)));
-            action->setShortcuts(keys);
             actions[entry.item] = action;
             onItem(action, entry.item);
             break;
@@ -182,6 +178,50 @@ std::string MenuItemCaption(const Gui& gui, int window, int item)
     if (found == record->menuActions.end() || !found->second)
         return {};
     return FromCaption(found->second->text());
+}
+
+bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, int focusControl)
+{
+    WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return false;
+    const auto found = record->menuActions.find(item);
+    const QList<QKeySequence> sequences = QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText);
+    const bool unknown = std::any_of(sequences.begin(), sequences.end(),
+                                     [](const QKeySequence& sequence) { return sequence.isEmpty(); });
+    if (found == record->menuActions.end() || !found->second || sequences.isEmpty() || unknown)
+        return false;
+    QAction* action = found->second.data();
+    if (focusControl >= 0) {
+        ControlRecord* control = FindControl(gui, window, focusControl);
+        if (control == nullptr)
+            return false;
+        // A widget shortcut counts only for the widgets the action is added to; the menus it
+        // sits in never hold the focus, so the control alone lets the key through.
+        control->widget->addAction(action);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    } else {
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setShortcuts(sequences);
+    return true;
+}
+
+std::string MenuItemShortcut(const Gui& gui, int window, int item)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return {};
+    const auto found = record->menuActions.find(item);
+    if (found == record->menuActions.end() || !found->second)
+        return {};
+    return ToBytes(QKeySequence::listToString(found->second->shortcuts(), QKeySequence::PortableText));
+}
+
+std::string ShortcutDisplayText(std::string_view keys)
+{
+    return ToBytes(QKeySequence::listToString(QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText),
+                                              QKeySequence::NativeText));
 }
 
 bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)

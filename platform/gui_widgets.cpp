@@ -237,6 +237,28 @@ OneLineField::OneLineField(const QString& text, QWidget* parent) : QLineEdit(par
     setText(text);
 }
 
+SearchField::SearchField(QWidget* parent) : OneLineField(QString(), parent)
+{
+    setClearButtonEnabled(true);
+}
+
+void SearchField::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        clear();
+        event->accept();
+        return;
+    }
+    OneLineField::keyPressEvent(event);
+}
+
+void SearchField::focusInEvent(QFocusEvent* event)
+{
+    OneLineField::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
 HyperlinkLabel::HyperlinkLabel(Gui& owner, int windowNumber, int controlNumber, QWidget* parent)
     : QLabel(parent), gui(owner), window(windowNumber), control(controlNumber)
 {

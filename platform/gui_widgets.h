@@ -96,6 +96,17 @@ public:
     OneLineField(const QString& text, QWidget* parent);
 };
 
+// The find field: a one-line field that Esc empties, with the desktop's clear button. Given
+// the focus by a command or key, it selects its text, so typing replaces it.
+class SearchField : public OneLineField {
+public:
+    explicit SearchField(QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+};
+
 // The layouts were drawn for a smaller system font: a caption wider than the room it has is
 // shown in a smaller size, down to a legible least, rather than cut off. `measure` gives the
 // width a font needs.

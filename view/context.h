@@ -11,6 +11,7 @@
 #include "storage/base_file.h"
 #include "storage/file_stamp.h"
 #include "storage/settings_file.h"
+#include "view/task_find.h"
 #include "view/viewer_state.h"
 
 #include <future>
@@ -60,6 +61,7 @@ struct AppContext {
     bool imageViewerOpen = false;
     bool videoPlayerOpen = false;
     ViewerState viewers;
+    TaskFind find; // after the document: a search still running ends before the tasks go
 
     bool quit = false; // set by Exit; the loop ends after the current event
     int exitCode = 0;

@@ -2,6 +2,8 @@
 // the window first, then menus and toolbar, then the controls below them.
 #include "view/main_window.h"
 
+#include "view/shortcuts.h"
+
 #include <string>
 #include <vector>
 
@@ -12,16 +14,14 @@ using platform::MenuItem;
 using platform::MenuSeparator;
 using platform::Submenu;
 
-namespace {
-
 std::vector<MenuEntry> MenuBarEntries()
 {
     return {
         Submenu("File",
                 {MenuItem("New", item::New), MenuItem("Open", item::Open), MenuItem("Save", item::Save),
                  MenuItem("Save As...", item::SaveAs), MenuSeparator(), MenuItem("Exit", item::Exit)}),
-        Submenu("Edit", {MenuItem("Undo", item::Undo, {"Ctrl+Z"}),
-                         MenuItem("Redo", item::Redo, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
+        Submenu("Edit", {MenuItem("Undo", item::Undo), MenuItem("Redo", item::Redo), MenuSeparator(),
+                         MenuItem("Find", item::Find)}),
         Submenu("Project",
                 {Submenu("Tasks",
                          {MenuItem("Add Task...", item::AddTask), MenuItem("Edit Task...", item::EditTask),
@@ -42,9 +42,12 @@ std::vector<MenuEntry> MenuBarEntries()
                           MenuItem("Import Folder...", item::ImportFolder), MenuSeparator(),
                           MenuItem("Options...", item::Options)}),
         Submenu("Help", {MenuItem("Help Topics...", item::HelpTopics),
+                         MenuItem("Keyboard Shortcuts", item::KeyboardShortcuts),
                          MenuItem("About Velorin Ruru...", item::About)}),
     };
 }
+
+namespace {
 
 std::vector<MenuEntry> TaskPopupEntries()
 {
@@ -124,8 +127,16 @@ bool BuildMainWindow(AppContext& ctx)
     platform::CreateLabel(gui, kMainWindow, kViewLabel, {20, 32, 30, 20}, "View", platform::TextAlign::Left);
     platform::SetLabelFor(gui, kMainWindow, kViewLabel, kCategoryBox);
     platform::SetAccessibleName(gui, kMainWindow, kTaskList, "Tasks");
+    platform::AllowSeveralListRows(gui, kMainWindow, kTaskList);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
+
+    // Beside the View box, on its line.
+    platform::CreateLabel(gui, kMainWindow, kFindLabel, {465, 32, 30, 20}, "Find", platform::TextAlign::Left);
+    platform::CreateSearchField(gui, kMainWindow, kFindField, {495, 27, 200, 0});
+    platform::SetLabelFor(gui, kMainWindow, kFindLabel, kFindField);
+    platform::SetAccessibleName(gui, kMainWindow, kFindField, "Find");
+    ApplyShortcuts(gui);
     return true;
 }
 

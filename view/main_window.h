@@ -4,6 +4,8 @@
 
 #include "view/context.h"
 
+#include <vector>
+
 namespace ruru {
 
 inline constexpr int kMainWindow = 0;
@@ -11,6 +13,8 @@ inline constexpr int kMainWindow = 0;
 inline constexpr int kTaskList = 0;
 inline constexpr int kCategoryBox = 1;
 inline constexpr int kViewLabel = 3;
+inline constexpr int kFindField = 4;
+inline constexpr int kFindLabel = 5;
 // Popup menus.
 inline constexpr int kTaskPopup = 1;  // right click with a current row
 inline constexpr int kEmptyPopup = 2; // right click without one
@@ -44,6 +48,8 @@ inline constexpr int HelpTopics = 23;
 inline constexpr int About = 24;
 inline constexpr int Undo = 25;
 inline constexpr int Redo = 26;
+inline constexpr int Find = 27;
+inline constexpr int KeyboardShortcuts = 28;
 inline constexpr int PopupAddTask = 201;
 inline constexpr int PopupEditTask = 202;
 inline constexpr int PopupDeleteTask = 203;
@@ -59,6 +65,9 @@ inline constexpr int kListTop = 52;             // pixels from the client area's
 inline constexpr int kListHeightReserve = 92;   // inner height not given to the list
 
 inline constexpr const char* kProgramTitle = "Velorin Ruru";
+
+// The menu bar's menus, as built: the shortcut listing walks them too.
+std::vector<platform::MenuEntry> MenuBarEntries();
 
 // Opens window 0 with its menus, popups, toolbar, status bar and controls. When the window
 // cannot be opened nothing else is built and the result is false; a part that cannot be

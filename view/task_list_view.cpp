@@ -2,6 +2,7 @@
 // there are; the status line touches nothing that grows with the list.
 #include "view/task_list_view.h"
 
+#include "model/text_find.h"
 #include "model/text_rules.h"
 #include "view/main_window.h"
 #include "view/task_rows.h"
@@ -39,31 +40,61 @@ void SetStatusIfChanged(AppContext& ctx, int field, const std::string& text)
         platform::SetStatusText(ctx.gui, kMainWindow, field, text);
 }
 
+// Makes the row at this position current again, when the list still has it.
+void KeepCurrentRow(AppContext& ctx, int row)
+{
+    if (row != -1)
+        platform::ScrollListRowIntoView(ctx.gui, kMainWindow, kTaskList, row);
+    platform::SetCurrentListRow(ctx.gui, kMainWindow, kTaskList, row);
+}
+
+// A new document starts unfound, as it starts unfiltered.
+void ClearFindField(AppContext& ctx)
+{
+    StopFind(ctx);
+    platform::SetControlText(ctx.gui, kMainWindow, kFindField, "");
+    ctx.find.shownText.clear();
+}
+
 } // namespace
 
 void RefreshTaskList(AppContext& ctx, Refresh what)
 {
     auto& gui = ctx.gui;
-    const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
     if (what == Refresh::CurrentRow) {
+        const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
         const Task* task = ctx.doc.tasks.Current();
         if (row != -1 && task != nullptr)
             platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(*task));
-    } else {
-        // The old rows go first, so old and new never take memory at the same time.
-        platform::ClearListRows(gui, kMainWindow, kTaskList);
-        platform::ListRows rows;
-        auto& tasks = ctx.doc.tasks;
-        if (!tasks.Empty()) {
-            const std::string filter = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
-            rows = PackTaskRows(tasks.Items(), filter == kAllCategories ? nullptr : &filter);
-            tasks.Traversed();
-        }
-        platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
+        KeepCurrentRow(ctx, row);
+        return;
     }
-    if (row != -1)
-        platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, row);
-    platform::SetCurrentListRow(gui, kMainWindow, kTaskList, row);
+    // The rows are built here for the field's text as it is; a search still running for
+    // that or an older text would only show them again, or stale ones.
+    StopFind(ctx);
+    ctx.find.shownText = platform::ControlText(gui, kMainWindow, kFindField);
+    const FindText find = MakeFindText(ctx.find.shownText);
+    // The old rows go first, so old and new never take memory at the same time.
+    const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
+    platform::ClearListRows(gui, kMainWindow, kTaskList);
+    platform::ListRows rows;
+    auto& tasks = ctx.doc.tasks;
+    if (!tasks.Empty()) {
+        const std::string filter = platform::SelectedEntryText(gui, kMainWindow, kCategoryBox);
+        rows = PackTaskRows(tasks.Items(), filter == kAllCategories ? nullptr : &filter, &find);
+        tasks.Traversed();
+    }
+    platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
+    KeepCurrentRow(ctx, row);
+}
+
+void ShowTaskRows(AppContext& ctx, platform::ListRows rows)
+{
+    auto& gui = ctx.gui;
+    const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
+    platform::ClearListRows(gui, kMainWindow, kTaskList);
+    platform::SetListRows(gui, kMainWindow, kTaskList, std::move(rows));
+    KeepCurrentRow(ctx, row);
 }
 
 namespace {
@@ -161,6 +192,7 @@ void UpdateStatusLine(AppContext& ctx)
 
 void ClearDocumentView(AppContext& ctx)
 {
+    ClearFindField(ctx);
     ClearDocument(ctx.doc);
     auto& gui = ctx.gui;
     platform::ClearListRows(gui, kMainWindow, kTaskList);
@@ -210,6 +242,7 @@ void SelectCategoryEntry(AppContext& ctx, const std::string& text)
 
 void ShowDocument(AppContext& ctx)
 {
+    ClearFindField(ctx);
     FillCategoryBox(ctx);
     platform::ClearListRows(ctx.gui, kMainWindow, kTaskList);
     platform::SetListRows(ctx.gui, kMainWindow, kTaskList, PackTaskRows(ctx.doc.tasks.Items(), nullptr));
@@ -217,27 +250,62 @@ void ShowDocument(AppContext& ctx)
 
 void ShowDocument(AppContext& ctx, platform::ListRows rows)
 {
+    ClearFindField(ctx);
     FillCategoryBox(ctx);
     platform::SetListRows(ctx.gui, kMainWindow, kTaskList, std::move(rows));
 }
 
-bool FindSelectedTask(AppContext& ctx)
+namespace {
+
+RowTexts ListRowTexts(AppContext& ctx, int row)
 {
     auto& gui = ctx.gui;
-    const int row = platform::CurrentListRow(gui, kMainWindow, kTaskList);
-    RowTexts texts;
-    if (row != -1) {
-        texts.text = platform::ListCellText(gui, kMainWindow, kTaskList, row, 0);
-        texts.category = platform::ListCellText(gui, kMainWindow, kTaskList, row, 1);
-        texts.priority = platform::ListCellText(gui, kMainWindow, kTaskList, row, 2);
-        texts.notes = platform::ListCellText(gui, kMainWindow, kTaskList, row, 3);
-    }
-    if (FindSelectedTask(ctx.doc, row, row != -1 ? &texts : nullptr))
-        return true;
+    return {platform::ListCellText(gui, kMainWindow, kTaskList, row, 0),
+            platform::ListCellText(gui, kMainWindow, kTaskList, row, 1),
+            platform::ListCellText(gui, kMainWindow, kTaskList, row, 2),
+            platform::ListCellText(gui, kMainWindow, kTaskList, row, 3)};
+}
+
+void ReportLostTask(AppContext& ctx)
+{
     ctx.requesters.MessageBox(
         "Error", "Something went terrible wrong here...\n\rTry to save the project and reopen it.",
         platform::MessageButtons::Ok);
+}
+
+} // namespace
+
+bool FindSelectedTask(AppContext& ctx)
+{
+    const int row = platform::CurrentListRow(ctx.gui, kMainWindow, kTaskList);
+    RowTexts texts;
+    if (row != -1)
+        texts = ListRowTexts(ctx, row);
+    if (FindSelectedTask(ctx.doc, row, row != -1 ? &texts : nullptr))
+        return true;
+    ReportLostTask(ctx);
     return false;
+}
+
+std::vector<std::size_t> FindSelectedTasks(AppContext& ctx, const std::vector<int>& rows)
+{
+    if (!FindSelectedTask(ctx))
+        return {};
+    std::vector<RowTexts> texts;
+    texts.reserve(rows.size());
+    for (const int row : rows)
+        texts.push_back(ListRowTexts(ctx, row));
+    std::vector<std::size_t> positions = FindRowTasks(ctx.doc, texts);
+    if (positions.empty())
+        ReportLostTask(ctx);
+    return positions;
+}
+
+void RewriteRows(AppContext& ctx, const std::vector<int>& rows, const std::vector<std::size_t>& positions)
+{
+    for (std::size_t at = 0; at < rows.size() && at < positions.size(); ++at)
+        platform::SetListRow(ctx.gui, kMainWindow, kTaskList, rows[at],
+                             ToListRow(ctx.doc.tasks[positions[at]]));
 }
 
 } // namespace ruru

@@ -4,17 +4,24 @@
 
 #include "view/context.h"
 
+#include <cstddef>
+#include <vector>
+
 namespace ruru {
 
 enum class Refresh {
     CurrentRow, // rewrite the current row from the task under the cursor
-    AllRows,    // rebuild the rows under the category box's filter, leaving the task cursor on
-                // the last task
+    AllRows,    // rebuild the rows under the category box's filter and the find field's text,
+                // leaving the task cursor on the last task
 };
 
 // Either way the previously current row position is made current again, when the list still
 // has it.
 void RefreshTaskList(AppContext& ctx, Refresh what);
+
+// Shows these rows in place of the list's, keeping the current row's position as a rebuild
+// does.
+void ShowTaskRows(AppContext& ctx, platform::ListRows rows);
 
 // Status texts, the enable state of the commands that need a row or a task, Undo's and Redo's
 // captions ("Undo Delete Task") and enabling, and the layout.
@@ -52,6 +59,13 @@ void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome);
 // Puts the task cursor on the task behind the current row. On failure tells the user and
 // returns false: the cursor is then not on the row's task, so the caller must stop.
 bool FindSelectedTask(AppContext& ctx);
+
+// For several selected rows: first the current row's look-up as above, then the tasks of
+// `rows`, in their order. On failure tells the user as above and returns empty.
+std::vector<std::size_t> FindSelectedTasks(AppContext& ctx, const std::vector<int>& rows);
+
+// Rewrites each of `rows` from the task at the same place of `positions`.
+void RewriteRows(AppContext& ctx, const std::vector<int>& rows, const std::vector<std::size_t>& positions);
 
 // Text of status field 0: the path, with "[*] " in front while modified.
 std::string StatusPathText(const RuruDocument& doc);

@@ -1,8 +1,9 @@
 // What the main window costs at the sizes people reach: a full rebuild of a large list (beside
 // a plain QTreeWidget fill of the same rows, the yardstick), a whole-list command, a change of
 // the category filter, scrolling to the end and back, the per-event status refresh at 1k and
-// 1M tasks, and start-up to the first wait for an event with and without a large file. Each
-// figure includes the toolkit's own answer (layout and paint, offscreen).
+// 1M tasks, a word typed into the find field, and start-up to the first wait for an event with
+// and without a large file. Each figure includes the toolkit's own answer (layout and paint,
+// offscreen).
 #include "app/dispatch.h"
 #include "app/startup.h"
 #include "bench/storage/synthetic_list.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTreeWidget>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
@@ -149,6 +151,58 @@ BENCHMARK(BM_FilterChange)
     ->Unit(benchmark::kMillisecond);
 
 // The last row made current and shown, then the first again, as Ctrl+End and Ctrl+Home do.
+// The person types a word into the find field, one key at a time. Slowly: each key waits for
+// the list to show its result (the time to the shown rows is the figure). Quickly: every key
+// lands while the last one's search still runs, which the next supersedes; only the end shows.
+void TypeFindKey(MainWindowFixture& fixture, const std::string& text)
+{
+    platform::SetControlText(*fixture.gui, kMainWindow, kFindField, text);
+    DispatchEvent(fixture.ctx,
+                  {kMainWindow, platform::EventKind::Control, kFindField, platform::kControlActivated});
+}
+
+void WaitForFoundRows(MainWindowFixture& fixture)
+{
+    while (fixture.ctx.find.running) {
+        const platform::Event event = platform::WaitEvent(*fixture.gui);
+        DispatchEvent(fixture.ctx, event);
+    }
+    fixture.Answer();
+}
+
+void BM_FindKeyByKey(benchmark::State& state)
+{
+    MainWindowFixture fixture(static_cast<int>(state.range(0)));
+    const bool waitEachKey = state.range(1) != 0;
+    const std::string word = "leaking";
+    double slowestKey = 0; // seconds from a key to its rows shown, the figure to hold to 0.2 s
+    for (auto _ : state) {
+        state.PauseTiming();
+        TypeFindKey(fixture, "");
+        WaitForFoundRows(fixture);
+        state.ResumeTiming();
+        for (std::size_t length = 1; length <= word.size(); ++length) {
+            const auto start = std::chrono::steady_clock::now();
+            TypeFindKey(fixture, word.substr(0, length));
+            if (waitEachKey) {
+                WaitForFoundRows(fixture);
+                slowestKey =
+                    std::max(slowestKey,
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+        }
+        WaitForFoundRows(fixture);
+    }
+    state.counters["keys"] = static_cast<double>(word.size());
+    if (waitEachKey)
+        state.counters["slowest_key_ms"] = slowestKey * 1000.0;
+}
+BENCHMARK(BM_FindKeyByKey)
+    ->ArgNames({"tasks", "waitEachKey"})
+    ->Args({1'000'000, 1})
+    ->Args({1'000'000, 0})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ScrollToEndAndBack(benchmark::State& state)
 {
     MainWindowFixture fixture(static_cast<int>(state.range(0)));

@@ -33,6 +33,7 @@ struct Step {
         ResizeWindow,
         PressKey,
         DragScrollBar,
+        PressShortcut,
         Check,
         WaitUntil,
         AnswerMessage,
@@ -49,7 +50,7 @@ struct Step {
     std::string text; // typed bytes, or the answer of a file, folder or text requester
     Size size;
     MessageAnswer answer = MessageAnswer::Cancel;
-    enum class Key { Tab, BackTab, Space, Up, Down, Return, Escape, Characters, Shortcut };
+    enum class Key { Tab, BackTab, Space, Up, Down, Return, Escape, Characters };
     Key key = Key::Characters;
     std::string expectedTitle; // empty: not checked
     std::string expectedText;  // empty: not checked
@@ -75,9 +76,6 @@ Step ResizeWindow(int window, Size inner);
 // Keys go to the control that has the window's keyboard focus, as from a keyboard.
 Step PressKey(int window, Step::Key key);
 Step TypeKeys(int window, std::string characters); // one key press per character
-// A key combination such as "Ctrl+Shift+Z", through the window system's shortcut handling.
-Step PressShortcut(int window, std::string keys);
-Step Check(std::function<void()> body); // runs assertions at that point of the run
 // Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
 Step DragScrollBar(int window, int control, int position);
 // What the program does by itself (another program changed a file) is waited for: the

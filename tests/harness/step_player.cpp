@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -243,7 +244,6 @@ int QtKey(Step::Key key)
     case Step::Key::Escape:
         return Qt::Key_Escape;
     case Step::Key::Characters:
-    case Step::Key::Shortcut:
         break;
     }
     return 0;
@@ -262,24 +262,28 @@ void PressKeyStep(Gui& gui, const Step& step)
         ADD_FAILURE() << step.Describe() << ": nothing in the window has the keyboard focus";
         return;
     }
-    if (step.key == Step::Key::Shortcut) {
-        // As window-system events to the window a person is typing in, so the shortcut map
-        // sees them as it sees a person's keys.
-        QWindow* handle = window->widget->windowHandle();
-        window->widget->activateWindow();
-        if (handle == nullptr || !QTest::qWaitForWindowActive(handle)) {
-            ADD_FAILURE() << step.Describe() << ": the window cannot be made active";
-            return;
-        }
-        QTest::keySequence(handle, QKeySequence(ToQString(step.text)));
-        return;
-    }
     if (step.key != Step::Key::Characters) {
         SendKey(*target, QtKey(step.key), step.key == Step::Key::Space ? QStringLiteral(" ") : QString());
         return;
     }
     for (const QChar character : ToQString(step.text))
         SendKey(*target, character.toUpper().unicode(), QString(character));
+}
+
+void PressShortcutStep(Gui& gui, const Step& step)
+{
+    WindowRecord* window = FindWindow(gui, step.window);
+    const QKeySequence sequence = QKeySequence::fromString(ToQString(step.text), QKeySequence::PortableText);
+    if (window == nullptr || sequence.isEmpty()) {
+        ADD_FAILURE() << step.Describe() << ": no such window or key";
+        return;
+    }
+    QApplication::setActiveWindow(window->widget.get());
+    QWidget* target = window->widget->focusWidget();
+    if (target == nullptr)
+        target = window->widget.get();
+    const QKeyCombination key = sequence[0];
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
 }
 
 void DragScrollBarStep(Gui& gui, const Step& step)
@@ -317,7 +321,14 @@ void ListClickStep(Gui& gui, const Step& step)
         return;
     }
     const QPoint at = viewport->mapTo(viewport->window(), *point);
-    if (step.kind == Step::Kind::DoubleClickRow)
+    Qt::KeyboardModifiers held;
+    if (step.text.find("Ctrl") != std::string::npos)
+        held |= Qt::ControlModifier;
+    if (step.text.find("Shift") != std::string::npos)
+        held |= Qt::ShiftModifier;
+    if (step.kind == Step::Kind::SelectRow && held != Qt::NoModifier)
+        QTest::mouseClick(window, Qt::LeftButton, held, at);
+    else if (step.kind == Step::Kind::DoubleClickRow)
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
     else
         QTest::mouseClick(window, step.kind == Step::Kind::RightClickList ? Qt::RightButton : Qt::LeftButton,
@@ -377,6 +388,9 @@ void PlayStep(Gui& gui, const Step& step)
         return;
     case Step::Kind::DragScrollBar:
         DragScrollBarStep(gui, step);
+        return;
+    case Step::Kind::PressShortcut:
+        PressShortcutStep(gui, step);
         return;
     case Step::Kind::Check:
         if (step.body)

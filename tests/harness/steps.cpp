@@ -164,18 +164,24 @@ Step PressKey(int window, Step::Key key)
     return step;
 }
 
+Step PressShortcut(int window, std::string keys)
+{
+    Step step = Make(Step::Kind::PressShortcut, window, -1);
+    step.text = std::move(keys);
+    return step;
+}
+
+Step SelectRowWith(int window, int control, int row, std::string modifiers)
+{
+    Step step = SelectRow(window, control, row);
+    step.text = std::move(modifiers);
+    return step;
+}
+
 Step TypeKeys(int window, std::string characters)
 {
     Step step = Make(Step::Kind::PressKey, window, -1);
     step.text = std::move(characters);
-    return step;
-}
-
-Step PressShortcut(int window, std::string keys)
-{
-    Step step = Make(Step::Kind::PressKey, window, -1);
-    step.key = Step::Key::Shortcut;
-    step.text = std::move(keys);
     return step;
 }
 
@@ -235,10 +241,13 @@ std::string Step::Describe() const
         break;
     case Kind::PressKey:
         out << "PressKey(" << window << ", ";
-        if (key == Key::Characters || key == Key::Shortcut)
+        if (key == Key::Characters)
             out << '"' << text << '"';
         else
             out << "key " << static_cast<int>(key);
+        break;
+    case Kind::PressShortcut:
+        out << "PressShortcut(" << window << ", \"" << text << '"';
         break;
     case Kind::DragScrollBar:
         at("DragScrollBar");
