@@ -2,8 +2,8 @@
 // against it and runs the command.
 #include "cli/cli_files.h"
 #include "cli/command_table.h"
-#include "storage/large_pages.h"
 #include "storage/file_names.h"
+#include "storage/large_pages.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -41,8 +41,8 @@ int MergeCommand(const CliContext& context, const Arguments& args)
         !LoadExisting(context, target, mine) || !LoadExisting(context, other, theirs))
         return kMergeFailed;
 
-    MergeOutcome merged = threeWay ? MergeDocuments(base, std::move(mine), std::move(theirs))
-                                   : MergeConflictCopy(mine, theirs);
+    MergeOutcome merged =
+        threeWay ? MergeDocuments(base, std::move(mine), std::move(theirs)) : MergeConflictCopy(mine, theirs);
     const WriteResult written = WriteDocument(merged.doc, context.workingFolder);
     if (!written.ok) {
         std::fprintf(stderr, "ruru: %s\n", written.message.c_str());

@@ -174,9 +174,10 @@ bool IsMenuItemEnabled(const Gui& gui, int window, int item);
 void SetMenuItemCaption(Gui& gui, int window, int item, const std::string& caption);
 std::string MenuItemCaption(const Gui& gui, int window, int item);
 // Gives a menu bar item a key, shown beside its caption; `keys` in the portable form
-// ("Ctrl+Shift+S", "Delete", "F1"), alternatives apart by "; " (the first is shown). With focusControl -1 the key works while the window is
-// active; otherwise only while that control of the window has the keyboard focus, so a key a
-// text field needs (Space, Delete) stays the field's. False for an unknown item or key text.
+// ("Ctrl+Shift+S", "Delete", "F1"), alternatives apart by "; " (the first is shown). With focusControl -1 the
+// key works while the window is active; otherwise only while that control of the window has the keyboard
+// focus, so a key a text field needs (Space, Delete) stays the field's. False for an unknown item or key
+// text.
 bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, int focusControl = -1);
 // The item's key in the portable form; empty when it has none.
 std::string MenuItemShortcut(const Gui& gui, int window, int item);

@@ -186,7 +186,8 @@ bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, 
     if (record == nullptr)
         return false;
     const auto found = record->menuActions.find(item);
-    const QList<QKeySequence> sequences = QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText);
+    const QList<QKeySequence> sequences =
+        QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText);
     const bool unknown = std::any_of(sequences.begin(), sequences.end(),
                                      [](const QKeySequence& sequence) { return sequence.isEmpty(); });
     if (found == record->menuActions.end() || !found->second || sequences.isEmpty() || unknown)
@@ -220,8 +221,8 @@ std::string MenuItemShortcut(const Gui& gui, int window, int item)
 
 std::string ShortcutDisplayText(std::string_view keys)
 {
-    return ToBytes(QKeySequence::listToString(QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText),
-                                              QKeySequence::NativeText));
+    return ToBytes(QKeySequence::listToString(
+        QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText), QKeySequence::NativeText));
 }
 
 bool CreateToolBar(Gui& gui, int window, const std::vector<ToolButton>& buttons)

@@ -66,7 +66,8 @@ TEST_F(Keys, ReachTheMainWindowAndTheListOnly)
              EXPECT_EQ(platform::ControlText(*gui, kMainWindow, kFindField), " ");
          }),
          ps::PressShortcut(kMainWindow, "Escape"),
-         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText.empty(); }, "the whole list shown"),
+         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText.empty(); },
+                       "the whole list shown"),
          ps::SelectRow(kMainWindow, kTaskList, 0), ps::PressShortcut(kMainWindow, "Del"),
          ps::AnswerMessage(MessageAnswer::No, "Delete Task", "Delete Paint door?"),
          ps::PressShortcut(kMainWindow, "Ctrl+Shift+D"), ps::Check([&] {
@@ -109,7 +110,8 @@ TEST_P(Find, ShowsTheMatchingTasksOfTheCategory)
     const std::string list = WriteTodoFile(folder.Projects() + "f.vlr", "F", {"Home", "Work"}, FindTasks());
     const auto settled = [&] { return !ctx.find.running && ctx.find.shownText == c.typed; };
     Run({list}, {ps::ChooseEntry(kMainWindow, kCategoryBox, c.category),
-                 ps::TypeText(kMainWindow, kFindField, c.typed), ps::WaitUntil(settled, "the search done"), ps::Check([&] {
+                 ps::TypeText(kMainWindow, kFindField, c.typed), ps::WaitUntil(settled, "the search done"),
+                 ps::Check([&] {
                      EXPECT_EQ(RowTexts(), c.shown);
                      EXPECT_EQ(Status(1), "Tasks : " + std::to_string(c.shown.size()) + " / 5");
                  }),
@@ -137,12 +139,15 @@ TEST_F(Keys, FindFieldIsFocusedByItsKeyAndEmptiedByEsc)
 {
     Run({file},
         {ps::PressShortcut(kMainWindow, "Ctrl+F"), ps::TypeKeys(kMainWindow, "WORK"),
-         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText == "WORK"; }, "the search done"), ps::Check([&] {
+         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText == "WORK"; }, "the search done"),
+         ps::Check([&] {
              EXPECT_EQ(RowTexts(), std::vector<std::string>{});
              EXPECT_EQ(Status(1), "Tasks : 0 / 5");
          }),
          ps::PressKey(kMainWindow, ps::Step::Key::Escape),
-         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText.empty(); }, "the whole list shown"), ps::Check([&] {
+         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText.empty(); },
+                       "the whole list shown"),
+         ps::Check([&] {
              EXPECT_EQ(platform::ControlText(*gui, kMainWindow, kFindField), "");
              EXPECT_EQ(Rows(), 5);
          }),

@@ -76,6 +76,12 @@ Step ResizeWindow(int window, Size inner);
 // Keys go to the control that has the window's keyboard focus, as from a keyboard.
 Step PressKey(int window, Step::Key key);
 Step TypeKeys(int window, std::string characters); // one key press per character
+Step Check(std::function<void()> body);            // runs assertions at that point of the run
+// A key with its modifiers in the portable form ("Ctrl+Shift+S", "Del"), pressed as from a
+// keyboard on the window's focus widget, the window active.
+Step PressShortcut(int window, std::string keys);
+// A click on a row with modifiers held ("Ctrl", "Shift").
+Step SelectRowWith(int window, int control, int row, std::string modifiers);
 // Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
 Step DragScrollBar(int window, int control, int position);
 // What the program does by itself (another program changed a file) is waited for: the

@@ -69,7 +69,10 @@ const std::vector<Change>& Changes()
              EditTask(doc, 2, Task{.text = "Bins out", .category = "Shed", .priority = "4"});
          }},
         {"Toggle Task Completed", [](RuruDocument& doc) { ToggleTaskCompleted(doc, 2); }},
-        {"Toggle Task Completed", [](RuruDocument& doc) { ToggleTasksCompleted(doc, {0, 2, 3}); }},
+        {"Toggle Task Completed",
+         [](RuruDocument& doc) {
+             ToggleTasksCompleted(doc, {0, 2, 3});
+         }},
         {"Mark Task Completed", [](RuruDocument& doc) { SetTaskCompleted(doc, 0, true); }},
         {"Mark All Tasks Completed", [](RuruDocument& doc) { MarkAllTasks(doc, true); }},
         {"Mark All Tasks Not Completed", [](RuruDocument& doc) { MarkAllTasks(doc, false); }},
