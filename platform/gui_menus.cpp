@@ -140,59 +140,53 @@ void ShowPopupMenu(Gui& gui, int popup, int window, Point screen)
     found->second.menu->popup(QPoint(screen.x, screen.y));
 }
 
+namespace {
+
+// The live action of a menu bar item; null for an unknown window or item.
+QAction* FindMenuAction(const Gui& gui, int window, int item)
+{
+    const WindowRecord* record = FindWindow(gui, window);
+    if (record == nullptr)
+        return nullptr;
+    const auto found = record->menuActions.find(item);
+    return found == record->menuActions.end() ? nullptr : found->second.data();
+}
+
+} // namespace
+
 void EnableMenuItem(Gui& gui, int window, int item, bool enabled)
 {
-    WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return;
-    if (const auto found = record->menuActions.find(item);
-        found != record->menuActions.end() && found->second)
-        found->second->setEnabled(enabled);
+    if (QAction* action = FindMenuAction(gui, window, item))
+        action->setEnabled(enabled);
 }
 
 bool IsMenuItemEnabled(const Gui& gui, int window, int item)
 {
-    const WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return false;
-    const auto found = record->menuActions.find(item);
-    return found != record->menuActions.end() && found->second && found->second->isEnabled();
+    const QAction* action = FindMenuAction(gui, window, item);
+    return action != nullptr && action->isEnabled();
 }
 
 void SetMenuItemCaption(Gui& gui, int window, int item, const std::string& caption)
 {
-    WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return;
-    if (const auto found = record->menuActions.find(item);
-        found != record->menuActions.end() && found->second)
-        found->second->setText(ToCaption(caption));
+    if (QAction* action = FindMenuAction(gui, window, item))
+        action->setText(ToCaption(caption));
 }
 
 std::string MenuItemCaption(const Gui& gui, int window, int item)
 {
-    const WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return {};
-    const auto found = record->menuActions.find(item);
-    if (found == record->menuActions.end() || !found->second)
-        return {};
-    return FromCaption(found->second->text());
+    const QAction* action = FindMenuAction(gui, window, item);
+    return action == nullptr ? std::string() : FromCaption(action->text());
 }
 
 bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, int focusControl)
 {
-    WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return false;
-    const auto found = record->menuActions.find(item);
+    QAction* action = FindMenuAction(gui, window, item);
     const QList<QKeySequence> sequences =
         QKeySequence::listFromString(ToQString(keys), QKeySequence::PortableText);
     const bool unknown = std::any_of(sequences.begin(), sequences.end(),
                                      [](const QKeySequence& sequence) { return sequence.isEmpty(); });
-    if (found == record->menuActions.end() || !found->second || sequences.isEmpty() || unknown)
+    if (action == nullptr || sequences.isEmpty() || unknown)
         return false;
-    QAction* action = found->second.data();
     if (focusControl >= 0) {
         ControlRecord* control = FindControl(gui, window, focusControl);
         if (control == nullptr)
@@ -210,13 +204,10 @@ bool SetMenuItemShortcut(Gui& gui, int window, int item, std::string_view keys, 
 
 std::string MenuItemShortcut(const Gui& gui, int window, int item)
 {
-    const WindowRecord* record = FindWindow(gui, window);
-    if (record == nullptr)
-        return {};
-    const auto found = record->menuActions.find(item);
-    if (found == record->menuActions.end() || !found->second)
-        return {};
-    return ToBytes(QKeySequence::listToString(found->second->shortcuts(), QKeySequence::PortableText));
+    const QAction* action = FindMenuAction(gui, window, item);
+    return action == nullptr
+               ? std::string()
+               : ToBytes(QKeySequence::listToString(action->shortcuts(), QKeySequence::PortableText));
 }
 
 std::string ShortcutDisplayText(std::string_view keys)
