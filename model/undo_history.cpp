@@ -86,8 +86,10 @@ struct Apply {
             doc.tasks.EditAt(position, [value](Task& task) { task.completed = value; });
         });
         if (undoing)
-            for (const auto& [position, completed] : record.odd)
-                doc.tasks.EditAt(position, [completed](Task& task) { task.completed = completed; });
+            for (const auto& odd : record.odd) {
+                const std::int8_t completed = odd.second;
+                doc.tasks.EditAt(odd.first, [completed](Task& task) { task.completed = completed; });
+            }
         record.undone = undoing;
         return {std::nullopt, true, false};
     }
@@ -265,7 +267,7 @@ UndoGroup::UndoGroup(RuruDocument& document, std::string_view caption) : doc(doc
         return;
     if (history.depth++ > 0)
         return;
-    history.open.emplace();
+    history.open = UndoHistory::Step{};
     history.open->caption = caption;
     history.open->before = {doc.tasks.Cursor(), doc.categories.cursor, doc.taskCounter};
 }
