@@ -1,5 +1,6 @@
 #include "desktop/trash.h"
 
+#include "desktop/xml_text.h"
 #include "storage/file_names.h"
 
 #include <cerrno>
@@ -33,26 +34,6 @@ bool MakeFolders(const std::string& folder)
             return false;
     }
     return MakeFolder(folder);
-}
-
-// Path= holds the original path percent-encoded, as a URL path is.
-std::string EncodedPath(const std::string& path)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                           (byte >= '0' && byte <= '9') || std::strchr("/-_.~", byte) != nullptr;
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        }
-    }
-    return out;
 }
 
 std::string LocalTimeNow()
@@ -130,7 +111,7 @@ TrashResult MoveToTrash(const std::string& path, const std::string& dataHome)
         return Failure(trash, errno);
 
     const std::string info =
-        "[Trash Info]\nPath=" + EncodedPath(path) + "\nDeletionDate=" + LocalTimeNow() + "\n";
+        "[Trash Info]\nPath=" + PercentEncoded(path) + "\nDeletionDate=" + LocalTimeNow() + "\n";
     std::string name;
     if (!ReserveName(trash, FilePart(path), info, name))
         return Failure(trash + "info/", errno);

@@ -3,6 +3,7 @@
 // order and nowhere else; a path neither rule set can carry is refused, not mangled.
 #include "desktop/xdg_entries.h"
 
+#include "desktop/xml_text.h"
 #include "model/document.h"
 
 #include <vector>
@@ -56,30 +57,6 @@ bool HasControlCharacter(std::string_view text)
             return true;
     }
     return false;
-}
-
-std::string XmlEscaped(std::string_view text)
-{
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        case '"':
-            escaped += "&quot;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
 }
 
 std::string_view Trimmed(std::string_view text)
