@@ -155,12 +155,18 @@ struct MenuEntry {
     enum class Kind { Item, Separator, Submenu };
     Kind kind = Kind::Item;
     std::string caption;
-    int item = -1;                  // Item only
+    int item = -1;                  // Item, or a Submenu made by NumberedSubmenu
     std::vector<MenuEntry> entries; // Submenu only
 };
 MenuEntry MenuItem(std::string caption, int item);
 MenuEntry MenuSeparator();
 MenuEntry Submenu(std::string caption, std::vector<MenuEntry> entries);
+// A submenu of the menu bar with a number of its own, whose entries the program replaces while
+// it runs (SetSubmenuEntries); enabling its number greys or frees the whole submenu.
+MenuEntry NumberedSubmenu(std::string caption, int item, std::vector<MenuEntry> entries);
+// Replaces every entry of the window's numbered submenu; the items that go are forgotten, the
+// new ones report their numbers as Menu events. False for an unknown submenu.
+bool SetSubmenuEntries(Gui& gui, int window, int submenu, const std::vector<MenuEntry>& entries);
 
 // Top-level entries are the menus of the bar (Submenu entries).
 bool CreateMenuBar(Gui& gui, int window, const std::vector<MenuEntry>& menus);

@@ -44,6 +44,13 @@ MenuEntry Submenu(std::string caption, std::vector<MenuEntry> entries)
     return entry;
 }
 
+MenuEntry NumberedSubmenu(std::string caption, int item, std::vector<MenuEntry> entries)
+{
+    MenuEntry entry = Submenu(std::move(caption), std::move(entries));
+    entry.item = item;
+    return entry;
+}
+
 namespace {
 
 // Fills `menu` (a QMenu or the bar); `onItem` wires each new action to its number.
@@ -58,6 +65,8 @@ void AddEntries(Target& menu, const std::vector<MenuEntry>& entries,
             break;
         case MenuEntry::Kind::Submenu: {
             QMenu* submenu = menu.addMenu(ToCaption(entry.caption));
+            if (entry.item >= 0)
+                actions[entry.item] = submenu->menuAction();
             AddEntries(*submenu, entry.entries, actions, onItem);
             break;
         }
@@ -92,6 +101,17 @@ QIcon ToolIcon(const ToolButton& button, const QStyle& style)
     return QIcon(blank);
 }
 
+// Wires a menu bar item of `window` to the queue.
+auto MenuBarItemWiring(Gui& gui, int window)
+{
+    Gui* owner = &gui;
+    return [owner, window](QAction* action, int item) {
+        QObject::connect(action, &QAction::triggered, action, [owner, window, item] {
+            PushEvent(*owner, Event{window, EventKind::Menu, item, 0});
+        });
+    };
+}
+
 } // namespace
 
 bool CreateMenuBar(Gui& gui, int window, const std::vector<MenuEntry>& menus)
@@ -101,12 +121,7 @@ bool CreateMenuBar(Gui& gui, int window, const std::vector<MenuEntry>& menus)
         return false;
     auto* bar = new QMenuBar(record->widget.get());
     bar->setNativeMenuBar(false);
-    Gui* owner = &gui;
-    AddEntries(*bar, menus, record->menuActions, [owner, window](QAction* action, int item) {
-        QObject::connect(action, &QAction::triggered, action, [owner, window, item] {
-            PushEvent(*owner, Event{window, EventKind::Menu, item, 0});
-        });
-    });
+    AddEntries(*bar, menus, record->menuActions, MenuBarItemWiring(gui, window));
     record->menuBar = bar;
     record->widget->SetMenuBarWidget(bar);
     bar->show();
@@ -153,6 +168,21 @@ QAction* FindMenuAction(const Gui& gui, int window, int item)
 }
 
 } // namespace
+
+bool SetSubmenuEntries(Gui& gui, int window, int submenu, const std::vector<MenuEntry>& entries)
+{
+    QAction* action = FindMenuAction(gui, window, submenu);
+    QMenu* menu = action == nullptr ? nullptr : action->menu();
+    if (menu == nullptr)
+        return false;
+    WindowRecord* record = FindWindow(gui, window);
+    const QList<QAction*> old = menu->actions();
+    std::erase_if(record->menuActions,
+                  [&old](const auto& numbered) { return old.contains(numbered.second.data()); });
+    menu->clear();
+    AddEntries(*menu, entries, record->menuActions, MenuBarItemWiring(gui, window));
+    return true;
+}
 
 void EnableMenuItem(Gui& gui, int window, int item, bool enabled)
 {
