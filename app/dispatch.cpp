@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/follow_file.h"
 #include "app/help_menu.h"
+#include "app/recent_lists.h"
 #include "app/task_commands.h"
 #include "dialogs/about_window.h"
 #include "dialogs/add_category.h"
@@ -215,6 +216,11 @@ const MenuCommand* FindMenuCommand(int number)
 
 void RunMenuCommand(AppContext& ctx, int number)
 {
+    if (IsRecentListItem(number)) {
+        OpenRecentList(ctx, number);
+        RefreshTaskList(ctx, Refresh::AllRows); // as after Open
+        return;
+    }
     const MenuCommand* command = FindMenuCommand(number);
     if (command == nullptr)
         return;

@@ -3,6 +3,7 @@
 #include "app/file_commands.h"
 
 #include "app/follow_file.h"
+#include "app/recent_lists.h"
 #include "desktop/program_places.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
@@ -69,6 +70,7 @@ bool WriteAndReport(AppContext& ctx)
     }
     ctx.doc.history.MarkSaved();
     ShowProjectTitle(ctx);
+    RememberDocumentFile(ctx);
     if (merged)
         TellFileMerged(ctx, *merged);
     TrashMergedCopies(ctx);
@@ -145,6 +147,7 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
         else
             ShowDocument(ctx);
         ShowProjectTitle(ctx);
+        RememberDocumentFile(ctx);
         break;
     case LoadStatus::Unreadable:
         ClearDocumentView(ctx);

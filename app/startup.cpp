@@ -4,6 +4,7 @@
 
 #include "app/dispatch.h"
 #include "app/file_commands.h"
+#include "app/recent_lists.h"
 #include "storage/file_names.h"
 #include "view/main_window.h"
 #include "view/program_settings.h"
@@ -60,6 +61,7 @@ void StartProgram(AppContext& ctx, const std::vector<std::string>& args, std::fu
     ctx.doc.modified = false;
     ctx.doc.history.SetRecording(true);
     BuildMainWindow(ctx);
+    ShowRecentLists(ctx);
 
     const std::string file = CommandLineFile(args, ctx.startFolder);
     if (file.empty())

@@ -62,6 +62,7 @@ struct AppContext {
     bool videoPlayerOpen = false;
     ViewerState viewers;
     TaskFind find; // after the document: a search still running ends before the tasks go
+    std::vector<std::string> recentLists; // File > Open Recent's lists, in its order
 
     bool quit = false; // set by Exit; the loop ends after the current event
     int exitCode = 0;

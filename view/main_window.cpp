@@ -12,13 +12,15 @@ namespace ruru {
 using platform::MenuEntry;
 using platform::MenuItem;
 using platform::MenuSeparator;
+using platform::NumberedSubmenu;
 using platform::Submenu;
 
 std::vector<MenuEntry> MenuBarEntries()
 {
     return {
         Submenu("File",
-                {MenuItem("New", item::New), MenuItem("Open", item::Open), MenuItem("Save", item::Save),
+                {MenuItem("New", item::New), MenuItem("Open", item::Open),
+                 NumberedSubmenu("Open Recent", item::OpenRecent, {}), MenuItem("Save", item::Save),
                  MenuItem("Save As...", item::SaveAs), MenuSeparator(), MenuItem("Exit", item::Exit)}),
         Submenu("Edit", {MenuItem("Undo", item::Undo), MenuItem("Redo", item::Redo), MenuSeparator(),
                          MenuItem("Find", item::Find)}),

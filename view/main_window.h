@@ -57,6 +57,8 @@ inline constexpr int PopupAddCategory = 204;
 inline constexpr int PopupViewExternalFile = 205;
 inline constexpr int EmptyPopupAddTask = 301;
 inline constexpr int EmptyPopupAddCategory = 302;
+inline constexpr int OpenRecent = 400;      // the File menu's submenu itself
+inline constexpr int FirstRecentList = 401; // 401 to 410: the lists it offers, newest first
 } // namespace item
 
 inline constexpr int kMinimumInnerWidth = 450;  // pixels
