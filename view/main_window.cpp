@@ -4,6 +4,7 @@
 
 #include "view/shortcuts.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,37 @@ void ShowProjectTitle(AppContext& ctx)
     platform::SetWindowTitle(ctx.gui, kMainWindow, std::string(kProgramTitle) + " - " + ctx.doc.projectName);
 }
 
+namespace {
+
+// Puts the control at `wanted`, its own height kept, unless it is there already.
+void PlaceControl(platform::Gui& gui, int control, platform::Rect wanted)
+{
+    const platform::Rect now = platform::ControlRect(gui, kMainWindow, control);
+    if (wanted.height == 0)
+        wanted.height = now.height;
+    if (now != wanted)
+        platform::ResizeControl(gui, kMainWindow, control, wanted);
+}
+
+// The find field takes the row's room beside the View box up to its full width. Below its
+// smallest useful width the View box gives up the difference, so that at the window's minimum
+// width both still lie inside it; from the width they both fit on, the box keeps its place and
+// size.
+void FitFindRow(platform::Gui& gui, int innerWidth)
+{
+    constexpr int kBoxX = 50, kBoxWidth = 400, kGap = 15, kLabelWidth = 30;
+    constexpr int kFieldWidth = 200, kFieldMinimum = 120, kRightMargin = 8;
+    const int room = innerWidth - kRightMargin - (kBoxX + kBoxWidth + kGap + kLabelWidth);
+    const int field = std::clamp(room, kFieldMinimum, kFieldWidth);
+    const int box = kBoxWidth - std::max(0, field - room);
+    const int labelX = kBoxX + box + kGap;
+    PlaceControl(gui, kCategoryBox, {kBoxX, 27, box, 200});
+    PlaceControl(gui, kFindLabel, {labelX, 32, kLabelWidth, 20});
+    PlaceControl(gui, kFindField, {labelX + kLabelWidth, 27, field, 0});
+}
+
+} // namespace
+
 void ApplyMainLayout(AppContext& ctx)
 {
     auto& gui = ctx.gui;
@@ -157,6 +189,7 @@ void ApplyMainLayout(AppContext& ctx)
     const platform::Rect wanted{0, kListTop, inner.width, inner.height - kListHeightReserve};
     if (platform::ControlRect(gui, kMainWindow, kTaskList) != wanted)
         platform::ResizeControl(gui, kMainWindow, kTaskList, wanted);
+    FitFindRow(gui, inner.width);
 }
 
 } // namespace ruru

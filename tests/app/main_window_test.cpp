@@ -20,6 +20,9 @@ TEST_F(AppTest, BuildsTheWindowWithItsControlsInPlace)
                  EXPECT_EQ(box.x, 50);
                  EXPECT_EQ(box.y, 27);
                  EXPECT_EQ(box.width, 400);
+                 const platform::Rect field = platform::ControlRect(*gui, kMainWindow, kFindField);
+                 EXPECT_EQ(field.x, 495);
+                 EXPECT_EQ(field.width, 200);
                  EXPECT_EQ(platform::ControlText(*gui, kMainWindow, kViewLabel), "View");
                  EXPECT_EQ(platform::SelectedEntryText(*gui, kMainWindow, kCategoryBox), "All");
                  // Commands that are always available, on the menu bar and the toolbar alike.
@@ -51,6 +54,17 @@ TEST_F(AppTest, LayoutHoldsTheMinimumSizeAndFitsTheList)
                 << c.asked.width << "x" << c.asked.height;
             EXPECT_EQ(ListRect(*gui), (platform::Rect{0, 52, c.held.width, c.held.height - 92}))
                 << c.asked.width << "x" << c.asked.height;
+            // The View box, the find label and the find field side by side, all inside.
+            const platform::Rect box = platform::ControlRect(*gui, kMainWindow, kCategoryBox);
+            const platform::Rect label = platform::ControlRect(*gui, kMainWindow, kFindLabel);
+            const platform::Rect field = platform::ControlRect(*gui, kMainWindow, kFindField);
+            EXPECT_LE(box.x + box.width, label.x) << c.asked.width;
+            EXPECT_LE(label.x + label.width, field.x) << c.asked.width;
+            EXPECT_GE(field.width, 100) << c.asked.width;
+            EXPECT_LE(field.x + field.width, c.held.width) << c.asked.width;
+            if (c.held.width >= 800) { // where both fit, the box keeps its size
+                EXPECT_EQ((std::pair{box.width, field.width}), (std::pair{400, 200}));
+            }
         }));
     }
     steps.push_back(ExitClean());
