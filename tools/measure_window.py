@@ -221,6 +221,8 @@ def start_session(workdir):
                            stdout=subprocess.PIPE, text=True)
     env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
     env["XDG_RUNTIME_DIR"] = workdir
+    # The measured lists go to this run's own recently-used list, not the person's.
+    env["XDG_DATA_HOME"] = os.path.join(workdir, "data")
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     reader = subprocess.Popen([sys.executable, __file__, "--screen-reader"], env=env,
