@@ -3,11 +3,13 @@
 // pair whose keys agree by chance is split again, which leaves a valid if longer diff.
 #include "model/document_merge.h"
 
+#include "model/memory_advice.h"
 #include "model/sequence_diff.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -167,12 +169,56 @@ SideChanges ChangesOf(const std::vector<std::uint32_t>& partners, std::size_t si
     return changes;
 }
 
-template <typename T>
-SideChanges ChangesOf(const std::vector<T>& base, std::span<const std::uint64_t> baseKeys,
-                      const std::vector<T>& side)
+// Lists from this length on are worth a second thread.
+constexpr std::size_t kApartFrom = 65'536;
+
+// Runs `first` here and `second` on another thread when `apart`, else one after the other; both
+// have ended on return. Neither reads what the other writes, so the result is the same either
+// way.
+template <typename First, typename Second> void BothAtOnce(bool apart, First first, Second second)
 {
-    const std::vector<std::uint64_t> sideKeys = Keys(side);
-    return ChangesOf(Partners(base, baseKeys, side, sideKeys), side.size());
+    if (!apart) {
+        first();
+        second();
+        return;
+    }
+    // Run when the result is taken, should no thread be available.
+    auto later = std::async(std::launch::async | std::launch::deferred, second);
+    first();
+    later.get();
+}
+
+// What each side did to the base. The two diffs, and the keys before them, are apart, so a
+// long list has each side's on a core of its own.
+template <typename T>
+std::pair<SideChanges, SideChanges> ChangesOfBoth(const std::vector<T>& base, const std::vector<T>& mine,
+                                                  const std::vector<T>& theirs)
+{
+    const bool apart = base.size() + mine.size() + theirs.size() >= kApartFrom;
+    std::vector<std::uint64_t> baseKeys(base.size());
+    std::vector<std::uint64_t> mineKeys;
+    std::vector<std::uint64_t> theirKeys;
+    const std::size_t half = base.size() / 2;
+    const auto keysOf = [&base, &baseKeys](std::size_t from, std::size_t to) {
+        for (std::size_t at = from; at < to; ++at)
+            baseKeys[at] = Key(base[at]);
+    };
+    BothAtOnce(
+        apart,
+        [&] {
+            keysOf(0, half);
+            mineKeys = Keys(mine);
+        },
+        [&] {
+            keysOf(half, base.size());
+            theirKeys = Keys(theirs);
+        });
+    SideChanges ours;
+    SideChanges other;
+    BothAtOnce(
+        apart, [&] { ours = ChangesOf(Partners(base, baseKeys, mine, mineKeys), mine.size()); },
+        [&] { other = ChangesOf(Partners(base, baseKeys, theirs, theirKeys), theirs.size()); });
+    return {std::move(ours), std::move(other)};
 }
 
 template <typename T> bool SameRuns(const std::vector<T>& a, Run aRun, const std::vector<T>& b, Run bRun)
@@ -192,9 +238,9 @@ template <typename T, typename Emit, typename KeepDeleted>
 std::size_t MergeLists(const std::vector<T>& base, const std::vector<T>& mine, const std::vector<T>& theirs,
                        Emit emit, KeepDeleted keepDeleted)
 {
-    const std::vector<std::uint64_t> baseKeys = Keys(base);
-    const SideChanges ours = ChangesOf(base, baseKeys, mine);
-    const SideChanges other = ChangesOf(base, baseKeys, theirs);
+    const std::pair<SideChanges, SideChanges> changes = ChangesOfBoth(base, mine, theirs);
+    const SideChanges& ours = changes.first;
+    const SideChanges& other = changes.second;
     const auto emitRun = [&emit](Origin origin, Run run) {
         for (std::uint32_t at = run.first; at < run.last; ++at)
             emit(origin, at);
@@ -342,18 +388,30 @@ template <typename Doc> MergeOutcome MergeThreeWay(const RuruDocument& base, Doc
     if (mine.projectName == base.projectName)
         doc.projectName = theirs.projectName;
 
-    doc.tasks.Reserve(mine.tasks.Count() + theirs.tasks.Count() / 64);
+    // The result's tasks as positions in mine, or in theirs with TaskList::kFromOthers.
+    std::vector<std::uint32_t> plan;
+    plan.reserve(mine.tasks.Count() + theirs.tasks.Count() / 64);
     outcome.conflicts = MergeLists(
         base.tasks.Items(), mine.tasks.Items(), theirs.tasks.Items(),
-        [&](Origin origin, std::uint32_t at) {
-            Doc& side = origin == Origin::Mine ? mine : theirs;
-            if constexpr (std::is_const_v<Doc>)
-                doc.tasks.Append(side.tasks[at]);
-            else
-                side.tasks.EditAt(at, [&doc](Task& task) { doc.tasks.Append(std::move(task)); });
+        [&plan](Origin origin, std::uint32_t at) {
+            plan.push_back(origin == Origin::Mine ? at : (at | TaskList::kFromOthers));
             return true;
         },
         [](Origin, std::uint32_t) { return false; });
+    if constexpr (std::is_const_v<Doc>) {
+        // Fresh memory for a million tasks: asked for in large pages, as a load does.
+        doc.tasks.Reserve(plan.size(), AdviseLargePages);
+        HeapGrowthAdvice heap;
+        for (const std::uint32_t from : plan) {
+            heap.Tick();
+            doc.tasks.Append(from < TaskList::kFromOthers ? mine.tasks[from]
+                                                          : theirs.tasks[from & ~TaskList::kFromOthers]);
+        }
+    } else {
+        // Mine holds nearly all of the result already: the tasks move within its storage.
+        mine.tasks.Weave(plan, theirs.tasks);
+        doc.tasks = std::move(mine.tasks);
+    }
 
     // The names the result's tasks use, gathered only if a deleted category asks.
     std::optional<std::unordered_set<std::string_view>> used;

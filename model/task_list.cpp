@@ -1,6 +1,7 @@
 #include "model/task_list.h"
 
 #include "model/apply_order.h"
+#include "model/memory_advice.h"
 #include "model/text_rules.h"
 
 #include <algorithm>
@@ -90,6 +91,45 @@ void TaskList::InsertAt(std::span<const std::size_t> positions, std::vector<Task
         points[at] = points[from];
         flags[at] = flags[from];
     }
+}
+
+void TaskList::Weave(std::span<const std::uint32_t> plan, TaskList& others)
+{
+    auto& items = records.items;
+    const std::size_t total = plan.size();
+    if (total > items.size()) {
+        Reserve(total, AdviseLargePages);
+        items.resize(total);
+        points.resize(total);
+        flags.resize(total);
+    }
+    const auto take = [&](std::size_t at, std::size_t from) {
+        items[at] = std::move(items[from]);
+        points[at] = points[from];
+        flags[at] = flags[from];
+    };
+    // An own record that moves to the front lands where an own record stood that went further
+    // to the front already (own records keep their order), or one that is dropped: front to
+    // back, each place is free when it is written.
+    for (std::size_t at = 0; at < total; ++at) {
+        if (plan[at] < kFromOthers && plan[at] > at)
+            take(at, plan[at]);
+    }
+    // The rest moves to the back or comes from `others`: back to front, for the same reason.
+    for (std::size_t at = total; at-- > 0;) {
+        if (plan[at] >= kFromOthers) {
+            const std::uint32_t from = plan[at] & ~kFromOthers;
+            items[at] = std::move(others.records.items[from]);
+            points[at] = others.points[from];
+            flags[at] = others.flags[from];
+        } else if (plan[at] < at) {
+            take(at, plan[at]);
+        }
+    }
+    items.resize(total);
+    points.resize(total);
+    flags.resize(total);
+    records.Last();
 }
 
 std::vector<Task> TaskList::TakeTail(std::size_t count)

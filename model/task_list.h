@@ -46,6 +46,14 @@ public:
     // The reverse of DeleteAt: tasks[i] lands at positions[i] (ascending, positions of the
     // list after the insert), in one pass; the cursor stays on its position.
     void InsertAt(std::span<const std::size_t> positions, std::vector<Task> tasks);
+    // Makes the list the sequence that `plan` names, in place: an entry below kFromOthers is
+    // the position of one of the list's own records, and those rise through the plan; an entry
+    // kFromOthers | i takes record i of `others`, moved out. Own records the plan leaves out are
+    // dropped.
+    // Each record moves at most once, and the storage stays unless the result outgrows it.
+    // The cursor ends on the last task.
+    static constexpr std::uint32_t kFromOthers = 0x80000000U;
+    void Weave(std::span<const std::uint32_t> plan, TaskList& others);
     // Removes the last `count` tasks and hands them back in list order; the cursor stays on
     // its position, or on the new last task when its own went.
     std::vector<Task> TakeTail(std::size_t count);

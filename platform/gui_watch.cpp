@@ -44,7 +44,8 @@ FolderWatcher::~FolderWatcher()
 void FolderWatcher::ReadChanges()
 {
     alignas(inotify_event) std::array<char, 16384> buffer{};
-    bool changed = false;
+    int renamedIn = 0; // wanted names that a rename put in place
+    int others = 0;    // every other wanted change
     for (;;) {
         const ssize_t length = ::read(fd, buffer.data(), buffer.size());
         if (length <= 0)
@@ -54,15 +55,23 @@ void FolderWatcher::ReadChanges()
             std::memcpy(&header, buffer.data() + at, sizeof header);
             const char* name = buffer.data() + at + sizeof header;
             if ((header.mask & kFolderGone) != 0)
-                changed = true;
+                ++others;
             else if ((header.mask & kEntryChanges) != 0 && header.len > 0 &&
                      wanted(std::string_view(name, ::strnlen(name, header.len))))
-                changed = true;
+                ++((header.mask & IN_MOVED_TO) != 0 ? renamedIn : others);
             at += sizeof header + header.len;
         }
     }
-    if (!changed)
+    if (renamedIn + others == 0)
         return;
+    // A file renamed into place is whole at once, which is how savers and sync engines finish
+    // a write: when that is all the burst holds, waiting for quiet only delays the reload. A
+    // rename that follows other changes (a conflict copy kept, then the file replaced) still
+    // waits, so both come as one event.
+    if (!quiet.isActive() && renamedIn == 1 && others == 0) {
+        Report();
+        return;
+    }
     if (!quiet.isActive())
         burst.start();
     if (burst.elapsed() >= kLongestBurstMilliseconds)

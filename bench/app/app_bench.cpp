@@ -6,6 +6,7 @@
 // offscreen).
 #include "app/dispatch.h"
 #include "app/startup.h"
+#include "bench/app/null_desktop.h"
 #include "bench/storage/synthetic_list.h"
 #include "model/text_rules.h"
 #include "platform/gui.h"
@@ -52,26 +53,6 @@ struct BenchFolder {
     std::filesystem::path root;
 };
 
-struct NullRequesters final : platform::Requesters {
-    platform::MessageAnswer MessageBox(std::string_view, std::string_view, platform::MessageButtons) override
-    {
-        return platform::MessageAnswer::No;
-    }
-    std::string OpenFileRequester(std::string_view, std::string_view, std::string_view) override
-    {
-        return {};
-    }
-    std::string SaveFileRequester(std::string_view, std::string_view, std::string_view) override
-    {
-        return {};
-    }
-    std::string FolderRequester(std::string_view, std::string_view) override { return {}; }
-    std::string TextRequester(std::string_view, std::string_view, std::string_view) override { return {}; }
-};
-struct NullLauncher final : platform::ShellLauncher {
-    void StartDetached(const std::string&, const std::vector<std::string>&, const std::string&) override {}
-};
-
 // The main window built and showing the synthetic list of `count` tasks (12 categories).
 struct MainWindowFixture {
     explicit MainWindowFixture(int count)
@@ -94,8 +75,8 @@ struct MainWindowFixture {
 
     BenchFolder folder;
     platform::GuiHandle gui = platform::CreateGui(argc, argv);
-    NullRequesters requesters;
-    NullLauncher launcher;
+    bench::NullRequesters requesters;
+    bench::NullLauncher launcher;
     AppContext ctx{*gui, requesters, launcher};
 };
 

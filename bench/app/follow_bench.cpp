@@ -6,6 +6,8 @@
 // (goal: at most 1x), and the whole process's resident memory against the file.
 #include "app/file_commands.h"
 #include "app/follow_file.h"
+#include "bench/app/null_desktop.h"
+#include "bench/storage/bench_costs.h"
 #include "bench/storage/synthetic_list.h"
 #include "platform/gui.h"
 #include "view/context.h"
@@ -15,13 +17,10 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,70 +32,6 @@ namespace fs = std::filesystem;
 int argc = 1;
 char programName[] = "app_bench";
 char* argv[] = {programName, nullptr};
-
-struct SilentRequesters final : platform::Requesters {
-    platform::MessageAnswer MessageBox(std::string_view, std::string_view, platform::MessageButtons) override
-    {
-        return platform::MessageAnswer::No;
-    }
-    std::string OpenFileRequester(std::string_view, std::string_view, std::string_view) override
-    {
-        return {};
-    }
-    std::string SaveFileRequester(std::string_view, std::string_view, std::string_view) override
-    {
-        return {};
-    }
-    std::string FolderRequester(std::string_view, std::string_view) override { return {}; }
-    std::string TextRequester(std::string_view, std::string_view, std::string_view) override { return {}; }
-};
-struct NoLauncher final : platform::ShellLauncher {
-    void StartDetached(const std::string&, const std::vector<std::string>&, const std::string&) override {}
-};
-
-struct Cost {
-    double wall = 1e30; // seconds
-    double cpu = 1e30;  // seconds of user + system time, every thread
-};
-
-double CpuSeconds(const rusage& usage)
-{
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double OwnCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return CpuSeconds(usage);
-}
-
-// `ruru completion FILE`, start to exit, the cheapest of five (wall and CPU taken apart: the
-// machine is shared). Wall -1 when it failed.
-Cost CompletionCost(const std::string& file)
-{
-    Cost best;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDOUT_FILENO);
-            ::execl(RURU_CLI, RURU_CLI, "completion", file.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        rusage usage{};
-        if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-            WEXITSTATUS(status) != 0)
-            return {-1, -1};
-        best.wall = std::min(best.wall,
-                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        best.cpu = std::min(best.cpu, CpuSeconds(usage));
-    }
-    return best;
-}
 
 // Bytes in use on the heap, the large blocks that malloc maps on their own included.
 double HeapBytes()
@@ -117,8 +52,8 @@ double ResidentBytes()
 void BM_OutsideChangeUntilShown(benchmark::State& state)
 {
     const auto tasks = static_cast<std::size_t>(state.range(0));
-    const fs::path root = fs::temp_directory_path() / ("ruru_follow_bench_" + std::to_string(::getpid()));
-    fs::create_directories(root);
+    const bench::ScratchFolder scratch;
+    const fs::path& root = scratch.path;
     const std::string file = (root / "list.vlr").string();
     // Two versions of the list, one task apart, renamed over the file by turns.
     const std::string shorter = (root / "shorter").string();
@@ -128,15 +63,16 @@ void BM_OutsideChangeUntilShown(benchmark::State& state)
         return;
     }
     fs::copy_file(shorter, file);
-    const Cost completion = CompletionCost(file);
-    if (completion.wall < 0) {
+    // `ruru completion FILE`, start to exit, a process of its own.
+    const bench::Cost completion = bench::CheapestRun({RURU_CLI, "completion", file});
+    if (completion.wall >= bench::kFailed) {
         state.SkipWithError("ruru completion failed");
         return;
     }
 
     platform::GuiHandle gui = platform::CreateGui(argc, argv);
-    SilentRequesters requesters;
-    NoLauncher launcher;
+    bench::NullRequesters requesters;
+    bench::NullLauncher launcher;
     {
         AppContext ctx{*gui, requesters, launcher};
         ctx.programFolder = root.string() + "/";
@@ -153,7 +89,7 @@ void BM_OutsideChangeUntilShown(benchmark::State& state)
         QCoreApplication::processEvents();
 
         bool grow = true;
-        Cost fastest;
+        bench::Cost fastest{bench::kFailed, bench::kFailed};
         for (auto _ : state) {
             state.PauseTiming();
             const std::string staged = file + ".staged";
@@ -161,7 +97,7 @@ void BM_OutsideChangeUntilShown(benchmark::State& state)
             const int rowsWanted = static_cast<int>(grow ? tasks + 1 : tasks);
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = OwnCpuSeconds();
+            const double cpuStart = bench::OwnCpuSeconds();
             fs::rename(staged, file);
             while (platform::ListRowCount(*gui, kMainWindow, kTaskList) != rowsWanted) {
                 const platform::Event event = platform::WaitEvent(*gui);
@@ -174,7 +110,7 @@ void BM_OutsideChangeUntilShown(benchmark::State& state)
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             state.SetIterationTime(seconds);
             fastest.wall = std::min(fastest.wall, seconds);
-            fastest.cpu = std::min(fastest.cpu, OwnCpuSeconds() - cpuStart);
+            fastest.cpu = std::min(fastest.cpu, bench::OwnCpuSeconds() - cpuStart);
             grow = !grow;
         }
         const double fileBytes = static_cast<double>(fs::file_size(file));
@@ -189,8 +125,6 @@ void BM_OutsideChangeUntilShown(benchmark::State& state)
         state.counters["window_rss_per_file"] = ResidentBytes() / fileBytes;
         platform::CloseWindow(*gui, kMainWindow);
     }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 BENCHMARK(BM_OutsideChangeUntilShown)
     ->Arg(1'000'000)

@@ -1,6 +1,7 @@
 // The three-way merge of three 1M-task versions of a list, 1k changes on each side (texts,
 // completed flags, deletions and new tasks, on different tasks), against a load of the same
 // list's file. The merge is what the window and `ruru merge` do once all three are read.
+#include "bench/storage/bench_costs.h"
 #include "bench/storage/synthetic_list.h"
 #include "model/document_merge.h"
 #include "storage/large_pages.h"
@@ -187,11 +188,10 @@ int main(int argc, char** argv)
 {
     ruru::SetUpHeapForLargeLists();
     benchmark::Initialize(&argc, argv);
-    char pattern[] = "/tmp/ruru-merge-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    const ruru::bench::ScratchFolder scratch;
+    if (scratch.path.empty())
         return 1;
-    const fs::path scratch = pattern;
-    const Versions versions = MakeVersions(scratch);
+    const Versions versions = MakeVersions(scratch.path);
     const std::string count = std::to_string(kTasks);
     // By reference: the registration copies its arguments, three lists of a million tasks.
     const auto ref = std::cref(versions);
@@ -207,6 +207,5 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::remove_all(scratch);
     return 0;
 }

@@ -3,6 +3,7 @@
 // process of its own with and without the programs' heap set-up; and the peak memory of
 // `ruru rows` against the file size. The lists are made once per run in a scratch folder and
 // removed at the end.
+#include "bench/storage/bench_costs.h"
 #include "bench/storage/synthetic_list.h"
 #include "model/completion.h"
 #include "storage/large_pages.h"
@@ -13,19 +14,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+using ruru::bench::Cheapest;
+using ruru::bench::CheapestRun;
+using ruru::bench::Cost;
+using ruru::bench::CpuSeconds;
+using ruru::bench::RunQuietly;
 
 struct ListFile {
     std::size_t tasks = 0;
@@ -57,44 +59,6 @@ void Write(benchmark::State& state, const ListFile& list, const std::string& scr
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.bytes));
 }
 
-struct Cost {
-    double wall = 0; // seconds
-    double cpu = 0;  // seconds of user + system time
-};
-
-double CpuSeconds(const rusage& usage)
-{
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs a program with stdout to /dev/null; returns its peak resident set in bytes (-1 when it
-// failed) and its cost.
-long RunQuietly(const std::vector<std::string>& args, Cost* cost = nullptr)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return -1;
-    if (cost != nullptr)
-        *cost = {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                 CpuSeconds(usage)};
-    return usage.ru_maxrss * 1024L;
-}
-
 // The reference: the system's own line counter on the same file (process start included).
 void WcLines(benchmark::State& state, const ListFile& list)
 {
@@ -103,18 +67,6 @@ void WcLines(benchmark::State& state, const ListFile& list)
             state.SkipWithError("wc failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * list.bytes));
-}
-
-// The cheapest of `repeats` runs, wall and CPU time taken separately: the machine is shared.
-Cost Cheapest(const std::function<Cost()>& work, int repeats)
-{
-    Cost best{1e30, 1e30};
-    for (int i = 0; i < repeats; ++i) {
-        const Cost cost = work();
-        best.wall = std::min(best.wall, cost.wall);
-        best.cpu = std::min(best.cpu, cost.cpu);
-    }
-    return best;
 }
 
 Cost Measure(const std::function<void()>& work)
@@ -173,18 +125,6 @@ void Ratios(benchmark::State& state, const ListFile& list, const std::string& sc
         state.counters["completion_wall_s"] = completion.wall;
         state.counters["completion_per_load_wall"] = completion.wall / load.wall;
     }
-}
-
-Cost CheapestRun(const std::vector<std::string>& args)
-{
-    return Cheapest(
-        [&] {
-            Cost cost;
-            if (RunQuietly(args, &cost) < 0)
-                cost = {1e30, 1e30};
-            return cost;
-        },
-        5);
 }
 
 // The changing and exporting `ruru` commands against the reading ones on the same file, each a
@@ -273,10 +213,10 @@ int main(int argc, char** argv)
     // As the programs set it up, so the loads measured here are theirs.
     ruru::SetUpHeapForLargeLists();
     benchmark::Initialize(&argc, argv);
-    char pattern[] = "/tmp/ruru-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr)
+    const ruru::bench::ScratchFolder folder;
+    if (folder.path.empty())
         return 1;
-    const fs::path scratch = pattern;
+    const fs::path& scratch = folder.path;
 
     std::vector<ListFile> lists;
     for (const std::size_t tasks : {std::size_t{1000}, std::size_t{100000}, std::size_t{1000000}}) {
@@ -321,6 +261,5 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    fs::remove_all(scratch);
     return 0;
 }

@@ -67,17 +67,25 @@ std::string Names(const RuruDocument& doc)
     return names;
 }
 
+// One merge of short task lists and what it must give.
+struct TaskCase {
+    const char* what;
+    const char* base; // none for the merge of a conflict copy
+    const char* mine;
+    const char* theirs;
+    const char* merged;
+    std::size_t conflicts;
+};
+
+void ExpectOutcome(const MergeOutcome& outcome, const TaskCase& c)
+{
+    EXPECT_EQ(Words(outcome.doc), c.merged) << c.what;
+    EXPECT_EQ(outcome.conflicts, c.conflicts) << c.what;
+}
+
 TEST(DocumentMerge, TasksMergeByTheRules)
 {
-    struct Case {
-        const char* what;
-        const char* base;
-        const char* mine;
-        const char* theirs;
-        const char* merged;
-        std::size_t conflicts;
-    };
-    const Case cases[] = {
+    const TaskCase cases[] = {
         {"nothing changed", "a b c", "a b c", "a b c", "a b c", 0},
         {"one side changed", "a b c", "a b c", "a B! d c", "a B! d c", 0},
         {"neighbours changed apart", "a b c", "a B c", "a b C", "a B C", 0},
@@ -100,16 +108,12 @@ TEST(DocumentMerge, TasksMergeByTheRules)
         {"empty base", "", "a", "b", "a b", 0},
         {"two conflicts in a row", "a b c", "A B c", "a2 b2 c", "A a2 B b2 c", 2},
     };
-    for (const Case& c : cases) {
+    for (const TaskCase& c : cases) {
         const RuruDocument mine = Doc("", c.mine);
         const RuruDocument theirs = Doc("", c.theirs);
-        const MergeOutcome merged = MergeDocuments(Doc("", c.base), mine, theirs);
-        EXPECT_EQ(Words(merged.doc), c.merged) << c.what;
-        EXPECT_EQ(merged.conflicts, c.conflicts) << c.what;
+        ExpectOutcome(MergeDocuments(Doc("", c.base), mine, theirs), c);
         // Taking the tasks out of the sides instead of copying them changes nothing.
-        const MergeOutcome moved = MergeDocuments(Doc("", c.base), RuruDocument(mine), RuruDocument(theirs));
-        EXPECT_EQ(Words(moved.doc), c.merged) << c.what;
-        EXPECT_EQ(moved.conflicts, c.conflicts) << c.what;
+        ExpectOutcome(MergeDocuments(Doc("", c.base), RuruDocument(mine), RuruDocument(theirs)), c);
     }
 }
 
@@ -173,27 +177,17 @@ TEST(DocumentMerge, NameCounterAndPlaceFollowTheRules)
 
 TEST(DocumentMerge, AConflictCopyAddsWhatMineLacks)
 {
-    struct Case {
-        const char* what;
-        const char* mine;
-        const char* copy;
-        const char* merged;
-        std::size_t conflicts;
+    const TaskCase cases[] = {
+        {"the same", nullptr, "a b c", "a b c", "a b c", 0},
+        {"added in the copy", nullptr, "a b c", "x a b y c z", "x a b y c z", 0},
+        {"missing in the copy", nullptr, "a b c", "a c", "a b c", 0},
+        {"different at one place", nullptr, "a B c", "a b2 c", "a B b2 c", 1},
+        {"reordered copy", nullptr, "a b c", "c a b", "a b c", 0},
+        {"reordered copy with a new task", nullptr, "a b c", "c x a b", "x a b c", 0},
+        {"empty mine", nullptr, "", "a b", "a b", 0},
     };
-    const Case cases[] = {
-        {"the same", "a b c", "a b c", "a b c", 0},
-        {"added in the copy", "a b c", "x a b y c z", "x a b y c z", 0},
-        {"missing in the copy", "a b c", "a c", "a b c", 0},
-        {"different at one place", "a B c", "a b2 c", "a B b2 c", 1},
-        {"reordered copy", "a b c", "c a b", "a b c", 0},
-        {"reordered copy with a new task", "a b c", "c x a b", "x a b c", 0},
-        {"empty mine", "", "a b", "a b", 0},
-    };
-    for (const Case& c : cases) {
-        const MergeOutcome merged = MergeConflictCopy(Doc("", c.mine), Doc("", c.copy));
-        EXPECT_EQ(Words(merged.doc), c.merged) << c.what;
-        EXPECT_EQ(merged.conflicts, c.conflicts) << c.what;
-    }
+    for (const TaskCase& c : cases)
+        ExpectOutcome(MergeConflictCopy(Doc("", c.mine), Doc("", c.theirs)), c);
     const MergeOutcome categories = MergeConflictCopy(Doc("A B", ""), Doc("A C B D", ""));
     EXPECT_EQ(Names(categories.doc), "A C B D");
     EXPECT_EQ(categories.conflicts, 0U);
@@ -275,6 +269,18 @@ std::vector<std::string> Signatures(const RuruDocument& doc)
     return signatures;
 }
 
+// All a document holds that a file keeps of it, as one text.
+std::string Contents(const RuruDocument& doc)
+{
+    std::string contents = doc.header + "\n" + doc.projectName + "\n" + Names(doc) + "\n" +
+                           std::to_string(doc.taskCounter) + "\n";
+    for (const Task& task : doc.tasks.Items())
+        contents += task.text + "|" + task.category + "|" + task.notes + "|" + task.priority + "|" +
+                    std::to_string(task.completed) + "|" + task.externalFile + "|" +
+                    std::to_string(task.index) + "\n";
+    return contents;
+}
+
 // Whether the elements of `merged` that `side` holds stand in side's order.
 bool KeepsOrderOf(const std::vector<std::string>& merged, const std::vector<std::string>& side)
 {
@@ -303,8 +309,10 @@ TEST(DocumentMerge, UnrelatedRandomEditsAreAllKept)
         std::size_t minTasks, maxTasks;
         int minEdits, maxEdits; // per side
     };
-    // Many small lists, then two where the edits are too many for the plain search.
-    for (const Runs runs : {Runs{1, 40, 0, 120, 0, 30}, Runs{41, 42, 12000, 12000, 4000, 4000}}) {
+    // Many small lists, then two where the edits are too many for the plain search, then one
+    // long enough for the sides to be compared on two threads.
+    for (const Runs runs : {Runs{1, 40, 0, 120, 0, 30}, Runs{41, 42, 12000, 12000, 4000, 4000},
+                            Runs{43, 43, 30000, 30000, 2000, 2000}}) {
         for (std::uint32_t seed = runs.firstSeed; seed <= runs.lastSeed; ++seed) {
             std::mt19937 random(seed);
             TextSource texts;
@@ -336,6 +344,12 @@ TEST(DocumentMerge, UnrelatedRandomEditsAreAllKept)
 
             const MergeOutcome merged = MergeDocuments(base, mine, theirs);
             EXPECT_EQ(merged.conflicts, 0U) << "seed " << seed;
+            // Same inputs, same result, byte for byte: again, and with the sides' tasks moved.
+            EXPECT_EQ(Contents(MergeDocuments(base, mine, theirs).doc), Contents(merged.doc))
+                << "seed " << seed;
+            EXPECT_EQ(Contents(MergeDocuments(base, RuruDocument(mine), RuruDocument(theirs)).doc),
+                      Contents(merged.doc))
+                << "seed " << seed;
             // The base with both sides' edits: what either side holds and the base lacks, and
             // what both sides kept of the base.
             const std::vector<std::string> mineTasks = Signatures(mine);

@@ -45,7 +45,7 @@ TEST(TaskList, FiguresStayInStepWithTheRecordsThroughEveryChange)
     CursorList<Task> shadow;
     int serial = 0;
     for (int step = 0; step < 5000; ++step) {
-        switch (random() % 12) {
+        switch (random() % 13) {
         case 0:
         case 1: {
             const Task task = RandomTask(random, ++serial);
@@ -123,6 +123,28 @@ TEST(TaskList, FiguresStayInStepWithTheRecordsThroughEveryChange)
             tasks.Next();
             shadow.Next();
             break;
+        case 11: {
+            // Some records kept in their order, some dropped, others' records woven in between.
+            TaskList others;
+            std::vector<std::uint32_t> plan;
+            std::vector<Task> woven;
+            for (std::size_t i = 0; i <= shadow.Count(); ++i) {
+                while (random() % 3 == 0) {
+                    const Task task = RandomTask(random, ++serial);
+                    plan.push_back(TaskList::kFromOthers | static_cast<std::uint32_t>(others.Count()));
+                    others.Append(task);
+                    woven.push_back(task);
+                }
+                if (i < shadow.Count() && random() % 4 != 0) {
+                    plan.push_back(static_cast<std::uint32_t>(i));
+                    woven.push_back(shadow.items[i]);
+                }
+            }
+            tasks.Weave(plan, others);
+            shadow.items = woven;
+            shadow.Last();
+            break;
+        }
         default:
             if (random() % 2 == 0) {
                 tasks.First();
