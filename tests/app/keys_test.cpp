@@ -185,7 +185,7 @@ TEST_F(FindKeyByKey, NarrowsNoLongerOnceTheListChanged)
          Menu(item::Undo), ps::TypeText(kMainWindow, kFindField, "or"), settled("or"), ps::Check([&] {
              EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Paint door", "Write REPORT", "Éclair order"}));
          }),
-         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+         ExitClean()});
 }
 
 TEST_F(Keys, FindFieldIsFocusedByItsKeyAndEmptiedByEsc)
