@@ -174,7 +174,7 @@ def window_run(screen, build, path, env, verify=None):
         screen.click(*window.at(300, window.height - 10))
         path_before = screen.settle(window.status_fields[0])
         menus = screen.settle(window.menus)
-        screen.click(*window.at(65, 10))  # the Project menu
+        screen.click(*window.at(100, 10))  # the Project menu, after File and Edit
         screen.key("Down", "Down", "Down")  # Tasks, Sort Tasks, Mark All Tasks Completed
         screen.wait_changed("the Project menu", window.menus, menus, 10)
         screen.settle(window.menus, 0.2)
