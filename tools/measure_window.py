@@ -209,6 +209,9 @@ def window_run(screen, build, path, env, verify=None):
             start = time.perf_counter()
             screen.key(letter if letter != " " else "space")
             figures["find"].append(screen.wait_changed("the found count", window.status_fields[1], count) - start)
+        count = screen.settle(window.status_fields[1])
+        screen.key("Escape")  # the whole list again, as the screen reader's check expects
+        screen.wait_changed("the whole list", window.status_fields[1], count)
         figures["peak"] = peak_memory(program.pid)
         if verify is not None:
             figures["tree"] = verify()
