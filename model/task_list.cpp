@@ -17,8 +17,26 @@ std::int32_t TaskPoints(std::string_view priority)
     return ParseNumber(priority);
 }
 
+TaskList& TaskList::operator=(const TaskList& other)
+{
+    if (this != &other)
+        *this = TaskList(other);
+    return *this;
+}
+
+TaskList& TaskList::operator=(TaskList&& other) noexcept
+{
+    const std::uint64_t after = std::max(changes, other.changes) + 1;
+    records = std::move(other.records);
+    points = std::move(other.points);
+    flags = std::move(other.flags);
+    changes = after;
+    return *this;
+}
+
 void TaskList::Add(Task task)
 {
+    ++changes;
     const auto at = static_cast<std::size_t>(records.cursor + 1);
     points.insert(points.begin() + static_cast<std::ptrdiff_t>(at), TaskPoints(task.priority));
     flags.insert(flags.begin() + static_cast<std::ptrdiff_t>(at), task.completed);
@@ -27,6 +45,7 @@ void TaskList::Add(Task task)
 
 void TaskList::Append(Task task)
 {
+    ++changes;
     points.push_back(TaskPoints(task.priority));
     flags.push_back(task.completed);
     records.items.push_back(std::move(task));
@@ -36,6 +55,7 @@ void TaskList::Delete()
 {
     if (records.cursor < 0)
         return;
+    ++changes;
     points.erase(points.begin() + records.cursor);
     flags.erase(flags.begin() + records.cursor);
     records.Delete();
@@ -43,6 +63,7 @@ void TaskList::Delete()
 
 std::vector<Task> TaskList::DeleteAt(std::span<const std::size_t> positions)
 {
+    ++changes;
     auto& items = records.items;
     std::vector<Task> removed;
     removed.reserve(positions.size());
@@ -70,6 +91,7 @@ std::vector<Task> TaskList::DeleteAt(std::span<const std::size_t> positions)
 
 void TaskList::InsertAt(std::span<const std::size_t> positions, std::vector<Task> tasks)
 {
+    ++changes;
     auto& items = records.items;
     const std::size_t total = items.size() + tasks.size();
     items.resize(total);
@@ -134,6 +156,7 @@ void TaskList::Weave(std::span<const std::uint32_t> plan, TaskList& others)
 
 std::vector<Task> TaskList::TakeTail(std::size_t count)
 {
+    ++changes;
     auto& items = records.items;
     const auto first = items.end() - static_cast<std::ptrdiff_t>(count);
     std::vector<Task> tail(std::make_move_iterator(first), std::make_move_iterator(items.end()));
@@ -146,6 +169,7 @@ std::vector<Task> TaskList::TakeTail(std::size_t count)
 
 void TaskList::Clear()
 {
+    ++changes;
     records.Clear();
     points.clear();
     flags.clear();
@@ -174,6 +198,7 @@ void TaskList::Reserve(std::size_t count, const std::function<void(const void*, 
 
 void TaskList::Reorder(std::vector<std::uint32_t>& order)
 {
+    ++changes;
     std::vector<std::int32_t> movedPoints(order.size());
     std::vector<std::int8_t> movedFlags(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {

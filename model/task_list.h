@@ -21,6 +21,15 @@ std::int32_t TaskPoints(std::string_view priority);
 
 class TaskList {
 public:
+    TaskList() = default;
+    TaskList(const TaskList&) = default;
+    TaskList(TaskList&&) noexcept = default;
+    // Changes() of the list assigned to grows past both: a list put in place of another never
+    // passes for it.
+    TaskList& operator=(const TaskList& other);
+    TaskList& operator=(TaskList&& other) noexcept;
+    ~TaskList() = default;
+
     std::size_t Count() const { return records.Count(); }
     bool Empty() const { return records.Empty(); }
     const std::vector<Task>& Items() const { return records.items; }
@@ -34,6 +43,9 @@ public:
     void Last() { records.Last(); }
     void Traversed() { records.Traversed(); }
     void SetCursor(std::ptrdiff_t cursor) { records.cursor = cursor; } // -1..Count()-1
+    // Grows with every change of the records (not of the cursor): what was found in the list
+    // still holds while this stays the same.
+    std::uint64_t Changes() const { return changes; }
 
     // Inserts `task` after the cursor's task (at the front when on none); the cursor goes on it.
     void Add(Task task);
@@ -70,6 +82,7 @@ public:
     template <typename Fill> bool AppendWith(Fill&& fill)
     {
         Task& task = records.items.emplace_back();
+        ++changes;
         if (!fill(task)) {
             records.items.pop_back();
             return false;
@@ -88,6 +101,7 @@ public:
     template <typename Edit> void EditAt(std::size_t position, Edit&& edit)
     {
         edit(records.items[position]);
+        ++changes;
         Tally(position);
     }
     // edit(Task&) on every task in list order.
@@ -116,6 +130,7 @@ private:
     CursorList<Task> records;
     std::vector<std::int32_t> points;
     std::vector<std::int8_t> flags;
+    std::uint64_t changes = 0;
 };
 
 } // namespace ruru

@@ -1,5 +1,5 @@
-// Most texts are ASCII: those are folded byte by byte into a reused buffer, which keeps a
-// search of a million tasks to one pass over their bytes. Others go through ICU.
+// Most texts and most typed texts are ASCII: those are compared in place, letter case ignored,
+// which keeps a search of a million tasks to a pass over their bytes. Others go through ICU.
 #include "model/text_find.h"
 
 #include <memory>
@@ -65,18 +65,50 @@ void FoldInto(std::string_view text, std::string& out)
     flush(text.size());
 }
 
-// Folds `text` into `buffer` and answers whether it contains `find`.
+bool IsAscii(std::string_view text)
+{
+    unsigned char bits = 0;
+    for (const char byte : text)
+        bits |= static_cast<unsigned char>(byte);
+    return bits < 0x80;
+}
+
+char FoldAscii(char byte)
+{
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
+}
+
+// Whether the ASCII letters of `text` hold `folded` (ASCII, folded) in any letter case. Other
+// bytes never match, so a text that is not all ASCII may still hold it once folded.
+bool HoldsAscii(std::string_view text, std::string_view folded)
+{
+    if (folded.size() > text.size())
+        return false;
+    const char first = folded.front();
+    const char firstCapital = first >= 'a' && first <= 'z' ? static_cast<char>(first - ('a' - 'A')) : first;
+    const std::size_t last = text.size() - folded.size();
+    for (std::size_t at = 0; at <= last; ++at) {
+        if (text[at] != first && text[at] != firstCapital)
+            continue;
+        std::size_t matched = 1;
+        while (matched < folded.size() && FoldAscii(text[at + matched]) == folded[matched])
+            ++matched;
+        if (matched == folded.size())
+            return true;
+    }
+    return false;
+}
+
+// Whether `text` once folded contains `find`; `buffer` holds a folded copy when one is needed.
+// ASCII letters fold to ASCII letters in place, so an ASCII match in the text as it is is a
+// match; other characters ("ſ", the Kelvin sign, "ß") may fold to ASCII, so a text holding
+// any is folded whole before it is said not to match.
 bool Contains(std::string_view text, const FindText& find, std::string& buffer)
 {
-    buffer.resize(text.size());
-    bool ascii = true;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const unsigned char byte = static_cast<unsigned char>(text[at]);
-        ascii &= byte < 0x80;
-        buffer[at] = static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
-    }
-    if (ascii) // an ASCII text folds to ASCII only, so it cannot hold other letters
-        return find.ascii && std::string_view(buffer).find(find.folded) != std::string_view::npos;
+    if (find.ascii && HoldsAscii(text, find.folded))
+        return true;
+    if (IsAscii(text))
+        return false;
     buffer.clear();
     FoldInto(text, buffer);
     return std::string_view(buffer).find(find.folded) != std::string_view::npos;

@@ -26,7 +26,10 @@ DEADLINE = 120.0  # seconds any single wait may take before the run is called fa
 GOAL_START = 3.0
 GOAL_MEMORY = 5.0
 GOAL_MARK_ALL = 1.0
-GOAL_ANSWER = 0.2  # seconds for scrolling and a filter change
+GOAL_ANSWER = 0.2  # seconds for scrolling, a filter change and each key typed into the find field
+# Typed into the find field key by key; on the benchmarks' synthetic list every key changes
+# the count of shown rows, which is what the measurement waits for.
+FIND_WORD = "ead th"  # as in "read the", from its second letter
 GOAL_ROWS = 1.2  # `ruru rows` against `ruru completion`
 GOAL_TERMINAL = 30.0  # how many times faster than the other tools
 
@@ -154,7 +157,8 @@ def peak_memory(pid):
 
 
 def window_run(screen, build, path, env, verify=None):
-    """Start until the task count shows, Mark All until "[*] ", scrolling, filter changes;
+    """Start until the task count shows, Mark All until "[*] ", scrolling, filter changes, a word
+    typed into the find field;
     then verify(), when given, looks at the program that is still running."""
     figures = {}
     begin = time.perf_counter()
@@ -170,7 +174,7 @@ def window_run(screen, build, path, env, verify=None):
         screen.click(*window.at(300, window.height - 10))
         path_before = screen.settle(window.status_fields[0])
         menus = screen.settle(window.menus)
-        screen.click(*window.at(65, 10))  # the Project menu
+        screen.click(*window.at(100, 10))  # the Project menu, after File and Edit
         screen.key("Down", "Down", "Down")  # Tasks, Sort Tasks, Mark All Tasks Completed
         screen.wait_changed("the Project menu", window.menus, menus, 10)
         screen.settle(window.menus, 0.2)
@@ -198,6 +202,16 @@ def window_run(screen, build, path, env, verify=None):
             screen.key("Return")
             figures[name] = screen.wait_changed("the filtered count", window.status_fields[1], count) - start
         screen.settle(window.rows, 0.3)
+        screen.key("Control_L+f")
+        figures["find"] = []
+        for letter in FIND_WORD:
+            count = screen.settle(window.status_fields[1])
+            start = time.perf_counter()
+            screen.key(letter if letter != " " else "space")
+            figures["find"].append(screen.wait_changed("the found count", window.status_fields[1], count) - start)
+        count = screen.settle(window.status_fields[1])
+        screen.key("Escape")  # the whole list again, as the screen reader's check expects
+        screen.wait_changed("the whole list", window.status_fields[1], count)
         figures["peak"] = peak_memory(program.pid)
         if verify is not None:
             figures["tree"] = verify()
@@ -350,6 +364,9 @@ def report_window(label, figures, completion, size, judged):
                       "scroll_back"), ("filter to the next category", "filter"),
                       ("filter back to \"All\"", "filter_back")):
         print(answer_line(name, figures[key], judged))
+    keys = figures["find"]
+    print(answer_line("find, average of %d keys" % len(keys), sum(keys) / len(keys), judged))
+    print(answer_line("find, slowest key", max(keys), judged))
 
 
 def run_size(args, screen, display_name, tasks, folder):

@@ -4,7 +4,6 @@
 #include "view/context.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
-#include "view/task_rows.h"
 
 #include <chrono>
 #include <utility>
@@ -41,9 +40,25 @@ void WaitForSuperseded(TaskFind& find)
 void ShowFound(AppContext& ctx, FindSearch& search)
 {
     search.work.wait();
-    platform::ListRows rows = search.rows.get();
+    FoundRows found = search.found.get();
     ctx.find.shownText = std::move(search.text);
-    ShowTaskRows(ctx, std::move(rows));
+    ctx.find.shown.reset();
+    if (!search.find.folded.empty())
+        ctx.find.shown = std::make_shared<const ShownFind>(
+            ShownFind{std::move(search.find.folded), std::move(search.category), search.listChanges,
+                      std::move(found.positions)});
+    ShowTaskRows(ctx, std::move(found.rows));
+}
+
+// The shown tasks when every task `search` can find is among them; null when all must be
+// looked at.
+std::shared_ptr<const ShownFind> NarrowedFrom(const TaskFind& find, const FindSearch& search)
+{
+    const ShownFind* shown = find.shown.get();
+    if (shown == nullptr || shown->category != search.category || shown->listChanges != search.listChanges ||
+        search.find.folded.find(shown->folded) == std::string::npos)
+        return nullptr;
+    return find.shown;
 }
 
 } // namespace
@@ -65,16 +80,24 @@ void StartFind(AppContext& ctx)
     if (text == find.shownText)
         return; // back to what the rows show already
     auto search = std::make_unique<FindSearch>();
+    search->find = MakeFindText(text);
     search->text = std::move(text);
-    const std::string category = platform::SelectedEntryText(ctx.gui, kMainWindow, kCategoryBox);
-    std::promise<platform::ListRows> found;
-    search->rows = found.get_future();
+    search->category = platform::SelectedEntryText(ctx.gui, kMainWindow, kCategoryBox);
+    search->listChanges = ctx.doc.tasks.Changes();
+    std::promise<FoundRows> found;
+    search->found = found.get_future();
     search->work = std::async(
         std::launch::async | std::launch::deferred,
-        [&tasks = ctx.doc.tasks.Items(), &gui = ctx.gui, category, findText = MakeFindText(search->text),
-         stop = search->stop.get_token(), found = std::move(found)]() mutable {
-            found.set_value(
-                PackTaskRows(tasks, category == kAllCategories ? nullptr : &category, &findText, stop));
+        [&tasks = ctx.doc.tasks.Items(), &gui = ctx.gui, among = NarrowedFrom(find, *search),
+         findText = search->find, category = search->category, stop = search->stop.get_token(),
+         found = std::move(found)]() mutable {
+            const std::string* inCategory = category == kAllCategories ? nullptr : &category;
+            FoundRows rows;
+            if (findText.folded.empty())
+                rows.rows = PackTaskRows(tasks, inCategory, nullptr, stop);
+            else
+                rows = FindTaskRows(tasks, inCategory, findText, among ? &among->positions : nullptr, stop);
+            found.set_value(std::move(rows));
             platform::PostEventFromAnyThread(
                 gui, platform::Event{kMainWindow, platform::EventKind::Control, kFindField, kFindReady});
         });
@@ -88,7 +111,7 @@ void TakeFoundRows(AppContext& ctx)
 {
     TaskFind& find = ctx.find;
     ForgetEndedSearches(find);
-    if (!find.running || find.running->rows.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+    if (!find.running || find.running->found.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
         return;
     const std::unique_ptr<FindSearch> search = std::move(find.running);
     ShowFound(ctx, *search);
@@ -108,6 +131,7 @@ void StopFind(AppContext& ctx)
 {
     Supersede(ctx.find);
     WaitForSuperseded(ctx.find);
+    ctx.find.shown.reset();
 }
 
 } // namespace ruru

@@ -22,55 +22,91 @@ constexpr std::size_t kRowsPerWholeBlocks =
 // How many tasks are looked at between two checks for a stop request.
 constexpr std::size_t kStopCheckEvery = 4096;
 
-struct RowFilter {
-    const std::string* category = nullptr;
-    const FindText* find = nullptr;
-    std::stop_token stop;
-};
-
-bool Shown(const Task& task, const RowFilter& filter)
+bool InCategory(const Task& task, const std::string* category)
 {
-    return (filter.category == nullptr || task.category == *filter.category) &&
-           (filter.find == nullptr || TaskMatches(task, *filter.find));
+    return category == nullptr || task.category == *category;
+}
+
+void AddRow(platform::ListRows& rows, const Task& task, HeapGrowthAdvice& heap)
+{
+    heap.Tick();
+    for (const std::string_view cell : TaskRowCells(task))
+        rows.AddCell(cell);
 }
 
 platform::ListRows PackRange(const std::vector<Task>& tasks, std::size_t begin, std::size_t end,
-                             const RowFilter& filter)
+                             const std::string* category, const std::stop_token& stop)
 {
     platform::ListRows rows;
     HeapGrowthAdvice heap;
     for (std::size_t at = begin; at < end; ++at) {
-        if ((at - begin) % kStopCheckEvery == 0 && filter.stop.stop_requested())
+        if ((at - begin) % kStopCheckEvery == 0 && stop.stop_requested())
             break;
-        if (!Shown(tasks[at], filter))
-            continue;
-        heap.Tick();
-        for (const std::string_view cell : TaskRowCells(tasks[at]))
-            rows.AddCell(cell);
+        if (InCategory(tasks[at], category))
+            AddRow(rows, tasks[at], heap);
     }
     return rows;
 }
 
 // The task position before which about half of the shown rows lie, in whole blocks; 0 when
 // the list is not worth splitting.
-std::size_t SplitPoint(const std::vector<Task>& tasks, const RowFilter& filter)
+std::size_t SplitPoint(const std::vector<Task>& tasks, const std::string* category)
 {
-    // Finding is the costly part of a found list's rows; counting them first would double it.
-    if (tasks.size() < kSplitFrom || filter.find != nullptr)
+    if (tasks.size() < kSplitFrom)
         return 0;
     std::size_t shown = tasks.size();
-    if (filter.category != nullptr)
-        shown = static_cast<std::size_t>(
-            std::count_if(tasks.begin(), tasks.end(), [&](const Task& task) { return Shown(task, filter); }));
+    if (category != nullptr)
+        shown = static_cast<std::size_t>(std::count_if(
+            tasks.begin(), tasks.end(), [&](const Task& task) { return InCategory(task, category); }));
     const std::size_t firstRows = shown / 2 / kRowsPerWholeBlocks * kRowsPerWholeBlocks;
     if (shown < kSplitFrom || firstRows == 0)
         return 0;
     std::size_t counted = 0;
     for (std::size_t at = 0; at < tasks.size(); ++at) {
-        if (Shown(tasks[at], filter) && ++counted == firstRows)
+        if (InCategory(tasks[at], category) && ++counted == firstRows)
             return at + 1;
     }
     return 0;
+}
+
+// Runs part(begin, end) on both halves of [0, count) at once, the second half on another
+// thread (or here afterwards, should none be available), and hands back both results in order.
+template <typename Part> auto SplitInTwo(std::size_t count, std::size_t split, const Part& part)
+{
+    auto later = std::async(std::launch::async | std::launch::deferred,
+                            [&part, split, count] { return part(split, count); });
+    auto first = part(0, split);
+    return std::make_pair(std::move(first), later.get());
+}
+
+// Those of the tasks at `among` (every task when null) in [begin, end) that are shown.
+std::vector<std::uint32_t> Matching(const std::vector<Task>& tasks, const std::vector<std::uint32_t>* among,
+                                    std::size_t begin, std::size_t end, const std::string* category,
+                                    const FindText& find, const std::stop_token& stop)
+{
+    std::vector<std::uint32_t> found;
+    for (std::size_t at = begin; at < end; ++at) {
+        if ((at - begin) % kStopCheckEvery == 0 && stop.stop_requested())
+            break;
+        const std::uint32_t position = among != nullptr ? (*among)[at] : static_cast<std::uint32_t>(at);
+        const Task& task = tasks[position];
+        if (InCategory(task, category) && TaskMatches(task, find))
+            found.push_back(position);
+    }
+    return found;
+}
+
+platform::ListRows PackPositions(const std::vector<Task>& tasks, const std::vector<std::uint32_t>& positions,
+                                 std::size_t begin, std::size_t end, const std::stop_token& stop)
+{
+    platform::ListRows rows;
+    HeapGrowthAdvice heap;
+    for (std::size_t at = begin; at < end; ++at) {
+        if ((at - begin) % kStopCheckEvery == 0 && stop.stop_requested())
+            break;
+        AddRow(rows, tasks[positions[at]], heap);
+    }
+    return rows;
 }
 
 } // namespace
@@ -78,18 +114,46 @@ std::size_t SplitPoint(const std::vector<Task>& tasks, const RowFilter& filter)
 platform::ListRows PackTaskRows(const std::vector<Task>& tasks, const std::string* category,
                                 const FindText* find, std::stop_token stop)
 {
-    const RowFilter filter{category, find != nullptr && !find->folded.empty() ? find : nullptr,
-                           std::move(stop)};
-    const std::size_t split = SplitPoint(tasks, filter);
+    if (find != nullptr && !find->folded.empty())
+        return FindTaskRows(tasks, category, *find, nullptr, std::move(stop)).rows;
+    const std::size_t split = SplitPoint(tasks, category);
     if (split == 0)
-        return PackRange(tasks, 0, tasks.size(), filter);
-    // Packed here when the result is taken, should no thread be available.
-    auto later = std::async(std::launch::async | std::launch::deferred, [&tasks, split, &filter] {
-        return PackRange(tasks, split, tasks.size(), filter);
+        return PackRange(tasks, 0, tasks.size(), category, stop);
+    auto halves = SplitInTwo(tasks.size(), split, [&](std::size_t begin, std::size_t end) {
+        return PackRange(tasks, begin, end, category, stop);
     });
-    platform::ListRows rows = PackRange(tasks, 0, split, filter);
-    rows.Append(later.get());
-    return rows;
+    halves.first.Append(std::move(halves.second));
+    return std::move(halves.first);
+}
+
+FoundRows FindTaskRows(const std::vector<Task>& tasks, const std::string* category, const FindText& find,
+                       const std::vector<std::uint32_t>* among, std::stop_token stop)
+{
+    FoundRows found;
+    const std::size_t candidates = among != nullptr ? among->size() : tasks.size();
+    const auto matching = [&](std::size_t begin, std::size_t end) {
+        return Matching(tasks, among, begin, end, category, find, stop);
+    };
+    if (candidates < kSplitFrom) {
+        found.positions = matching(0, candidates);
+    } else {
+        auto halves = SplitInTwo(candidates, candidates / 2, matching);
+        found.positions = std::move(halves.first);
+        found.positions.insert(found.positions.end(), halves.second.begin(), halves.second.end());
+    }
+    const std::size_t shown = found.positions.size();
+    const std::size_t firstRows = shown / 2 / kRowsPerWholeBlocks * kRowsPerWholeBlocks;
+    const auto pack = [&](std::size_t begin, std::size_t end) {
+        return PackPositions(tasks, found.positions, begin, end, stop);
+    };
+    if (shown < kSplitFrom || firstRows == 0) {
+        found.rows = pack(0, shown);
+    } else {
+        auto halves = SplitInTwo(shown, firstRows, pack);
+        found.rows = std::move(halves.first);
+        found.rows.Append(std::move(halves.second));
+    }
+    return found;
 }
 
 } // namespace ruru

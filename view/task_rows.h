@@ -5,6 +5,7 @@
 #include "model/text_find.h"
 #include "platform/list_rows.h"
 
+#include <cstdint>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -16,5 +17,18 @@ namespace ruru {
 // another thread. A stop request ends the packing early; the rows are then incomplete.
 platform::ListRows PackTaskRows(const std::vector<Task>& tasks, const std::string* category,
                                 const FindText* find = nullptr, std::stop_token stop = {});
+
+// What a search found: the positions of the shown tasks in list order, and their rows.
+struct FoundRows {
+    std::vector<std::uint32_t> positions;
+    platform::ListRows rows;
+};
+
+// The tasks of `*category` (of every category when null) that match `find`, looked for only
+// among the tasks at `among` (ascending) when it is not null. A long list is searched and
+// packed in two halves at once; the rows come in list order all the same. A stop request
+// ends the search early; the result is then incomplete.
+FoundRows FindTaskRows(const std::vector<Task>& tasks, const std::string* category, const FindText& find,
+                       const std::vector<std::uint32_t>* among = nullptr, std::stop_token stop = {});
 
 } // namespace ruru

@@ -157,6 +157,7 @@ void BM_FindKeyByKey(benchmark::State& state)
     const bool waitEachKey = state.range(1) != 0;
     const std::string word = "leaking";
     double slowestKey = 0; // seconds from a key to its rows shown, the figure to hold to 0.2 s
+    double allKeys = 0;
     for (auto _ : state) {
         state.PauseTiming();
         TypeFindKey(fixture, "");
@@ -167,16 +168,21 @@ void BM_FindKeyByKey(benchmark::State& state)
             TypeFindKey(fixture, word.substr(0, length));
             if (waitEachKey) {
                 WaitForFoundRows(fixture);
-                slowestKey =
-                    std::max(slowestKey,
-                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                const double key =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                slowestKey = std::max(slowestKey, key);
+                allKeys += key;
             }
         }
         WaitForFoundRows(fixture);
     }
     state.counters["keys"] = static_cast<double>(word.size());
-    if (waitEachKey)
+    if (waitEachKey) {
         state.counters["slowest_key_ms"] = slowestKey * 1000.0;
+        state.counters["average_key_ms"] =
+            allKeys * 1000.0 /
+            static_cast<double>(word.size() * static_cast<std::size_t>(state.iterations()));
+    }
 }
 BENCHMARK(BM_FindKeyByKey)
     ->ArgNames({"tasks", "waitEachKey"})

@@ -135,6 +135,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, Find,
                                                      "Éclair order", "Buy stamps"}}),
                          [](const ::testing::TestParamInfo<FindCase>& param) { return param.param.name; });
 
+// Each text typed narrows the last search or widens it again; the rows are always those a
+// search of the whole list finds.
+class FindKeyByKey : public AppTest {};
+
+TEST_F(FindKeyByKey, NarrowsAndWidensAgain)
+{
+    const std::string list = WriteTodoFile(folder.Projects() + "f.vlr", "F", {"Home", "Work"}, FindTasks());
+    const std::vector<std::string> withO{"Paint door", "Write REPORT", "Call plumber", "Éclair order"};
+    const std::vector<std::string> withOr{"Paint door", "Write REPORT", "Éclair order"};
+    const std::vector<std::pair<std::string, std::vector<std::string>>> typing{
+        {"o", withO},
+        {"or", withOr},
+        {"ord", {"Éclair order"}},
+        {"ordx", {}},
+        {"or", withOr}, // letters deleted
+        {"o", withO},
+        {"do", {"Paint door"}}, // typed in front
+        {"O", withO},
+        {"Ö", {}},
+        {"", {"Paint door", "Write REPORT", "Call plumber", "Éclair order", "Buy stamps"}}};
+    std::vector<ps::Step> steps;
+    for (const auto& key : typing) {
+        const std::string text = key.first;
+        steps.push_back(ps::TypeText(kMainWindow, kFindField, text));
+        steps.push_back(ps::WaitUntil(
+            [this, text] { return !ctx.find.running && ctx.find.shownText == text; }, "the search done"));
+        steps.push_back(ps::Check([this, text, rows = key.second] { EXPECT_EQ(RowTexts(), rows) << text; }));
+    }
+    steps.push_back(ExitClean());
+    Run({list}, std::move(steps));
+}
+
+// A search after the list changed looks at the whole list again: here the first task found is
+// deleted and Undo puts it back, and the next key must find it and those after it.
+TEST_F(FindKeyByKey, NarrowsNoLongerOnceTheListChanged)
+{
+    const std::string list = WriteTodoFile(folder.Projects() + "f.vlr", "F", {"Home", "Work"}, FindTasks());
+    const auto settled = [this](const char* text) {
+        return ps::WaitUntil([this, text] { return !ctx.find.running && ctx.find.shownText == text; },
+                             "the search done");
+    };
+    Run({list},
+        {ps::TypeText(kMainWindow, kFindField, "o"), settled("o"), ps::SelectRow(kMainWindow, kTaskList, 0),
+         Menu(item::DeleteTask), ps::AnswerMessage(MessageAnswer::Yes, "Delete Task"), ps::Check([&] {
+             EXPECT_EQ(RowTexts(),
+                       (std::vector<std::string>{"Write REPORT", "Call plumber", "Éclair order"}));
+         }),
+         Menu(item::Undo), ps::TypeText(kMainWindow, kFindField, "or"), settled("or"), ps::Check([&] {
+             EXPECT_EQ(RowTexts(), (std::vector<std::string>{"Paint door", "Write REPORT", "Éclair order"}));
+         }),
+         ExitClean()});
+}
+
 TEST_F(Keys, FindFieldIsFocusedByItsKeyAndEmptiedByEsc)
 {
     Run({file},
