@@ -48,6 +48,7 @@ struct Touched {
     std::optional<std::size_t> task; // the task it leaves touched, when one is
     bool rows = false;               // more than that task's row, or which tasks are shown
     bool categories = false;
+    std::ptrdiff_t categoryTail = 0; // as in UndoOutcome
 };
 
 // Applies one record to the document, and turns it into the record of the way back.
@@ -142,11 +143,11 @@ struct Apply {
             for (auto it = first; it != items.end(); ++it)
                 record.names.push_back(std::move(it->name));
             items.erase(first, items.end());
-            return {std::nullopt, false, true};
+            return {std::nullopt, false, false, -static_cast<std::ptrdiff_t>(record.count)};
         }
         for (std::string& name : std::exchange(record.names, {}))
             items.push_back(Category{std::move(name)});
-        return {std::nullopt, false, true};
+        return {std::nullopt, false, false, static_cast<std::ptrdiff_t>(record.count)};
     }
     Touched operator()(undo::CategoryMoved& record) const
     {
@@ -307,6 +308,7 @@ void Note(UndoOutcome& outcome, const Touched& touched)
         outcome.task = touched.task;
     outcome.rows = outcome.rows || touched.rows;
     outcome.categories = outcome.categories || touched.categories;
+    outcome.categoryTail += touched.categoryTail;
 }
 
 void RestoreCursors(RuruDocument& doc, std::ptrdiff_t task, std::ptrdiff_t category, std::int32_t taskCounter)
