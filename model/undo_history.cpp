@@ -74,8 +74,9 @@ struct Apply {
     }
     Touched operator()(undo::FlagSwapped& record) const
     {
-        doc.tasks.EditAt(record.position,
-                         [&record](Task& task) { std::swap(task.completed, record.completed); });
+        const std::int8_t completed = doc.tasks[record.position].completed;
+        doc.tasks.SetCompleted(record.position, record.completed);
+        record.completed = completed;
         return {record.position, false, false};
     }
     Touched operator()(undo::AllFlags& record) const
@@ -83,14 +84,10 @@ struct Apply {
         const bool undoing = !record.undone;
         const std::int8_t value =
             undoing ? static_cast<std::int8_t>(record.completed == 1 ? 0 : 1) : record.completed;
-        record.turned.ForEach([&](std::size_t position) {
-            doc.tasks.EditAt(position, [value](Task& task) { task.completed = value; });
-        });
+        record.turned.ForEach([&](std::size_t position) { doc.tasks.SetCompleted(position, value); });
         if (undoing)
-            for (const auto& odd : record.odd) {
-                const std::int8_t completed = odd.second;
-                doc.tasks.EditAt(odd.first, [completed](Task& task) { task.completed = completed; });
-            }
+            for (const auto& odd : record.odd)
+                doc.tasks.SetCompleted(odd.first, odd.second);
         record.undone = undoing;
         return {std::nullopt, true, false};
     }
