@@ -73,13 +73,27 @@ void MoveCategory(RuruDocument& doc, const std::string& from, const std::string&
     }
 }
 
-// The order a sort left, empty when it moved nothing.
-std::vector<std::uint32_t> KeptOrder(const std::vector<std::uint32_t>& order)
+// The order a sort of these records leaves (empty when there are fewer than two, or too many),
+// recorded for Undo; the record keeps nothing when the order moves nothing.
+template <typename Ordered, typename Item>
+std::vector<std::uint32_t> SortOrder(RuruDocument& doc, std::span<const Item> items, SortDirection direction)
 {
-    for (std::uint32_t position = 0; position < order.size(); ++position)
-        if (order[position] != position)
-            return order;
-    return {};
+    std::vector<std::uint32_t> order;
+    if (items.size() >= 2)
+        order = SortRange(items, direction);
+    if (order.size() != items.size())
+        order.clear();
+    if (Recording(doc)) {
+        Ordered record;
+        for (std::uint32_t position = 0; position < order.size(); ++position)
+            if (order[position] != position) {
+                record.order = order;
+                break;
+            }
+        const std::size_t bytes = record.order.capacity() * sizeof(std::uint32_t);
+        Record(doc, std::move(record), bytes);
+    }
+    return order;
 }
 
 } // namespace
@@ -180,20 +194,12 @@ void SortTasks(RuruDocument& doc, SortDirection direction)
     const UndoGroup step(doc, direction == SortDirection::Ascending ? "Sort Tasks Ascending"
                                                                     : "Sort Tasks Descending");
     TaskList& tasks = doc.tasks;
-    undo::TasksOrdered record;
-    if (tasks.Count() >= 2) {
+    if (tasks.Count() >= 2)
         tasks.Last();
-        std::vector<std::uint32_t> order = SortRange(std::span<const Task>(tasks.Items()), direction);
-        if (order.size() == tasks.Count()) {
-            if (Recording(doc))
-                record.order = KeptOrder(order);
-            tasks.Reorder(order);
-        }
-    }
-    if (Recording(doc)) {
-        const std::size_t bytes = record.order.capacity() * sizeof(std::uint32_t);
-        Record(doc, std::move(record), bytes);
-    }
+    std::vector<std::uint32_t> order =
+        SortOrder<undo::TasksOrdered>(doc, std::span<const Task>(tasks.Items()), direction);
+    if (!order.empty())
+        tasks.Reorder(order);
     Changed(doc);
 }
 
@@ -202,20 +208,11 @@ void SortCategories(RuruDocument& doc, SortDirection direction)
     const UndoGroup step(doc, direction == SortDirection::Ascending ? "Sort Categories Ascending"
                                                                     : "Sort Categories Descending");
     auto& categories = doc.categories;
-    undo::CategoriesOrdered record;
-    if (categories.Count() >= 2) {
-        std::vector<std::uint32_t> order = SortRange(std::span<const Category>(categories.items), direction);
-        if (order.size() == categories.Count()) {
-            if (Recording(doc))
-                record.order = KeptOrder(order);
-            ApplyOrder(categories.items, order);
-        }
-    }
+    std::vector<std::uint32_t> order =
+        SortOrder<undo::CategoriesOrdered>(doc, std::span<const Category>(categories.items), direction);
+    if (!order.empty())
+        ApplyOrder(categories.items, order);
     categories.Traversed();
-    if (Recording(doc)) {
-        const std::size_t bytes = record.order.capacity() * sizeof(std::uint32_t);
-        Record(doc, std::move(record), bytes);
-    }
     Changed(doc);
 }
 

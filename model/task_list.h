@@ -104,6 +104,12 @@ public:
         ++changes;
         Tally(position);
     }
+    // Only the completed flag, so the points are not worked out again.
+    void SetCompleted(std::size_t position, std::int8_t completed)
+    {
+        records.items[position].completed = completed;
+        flags[position] = completed;
+    }
     // edit(Task&) on every task in list order.
     template <typename Edit> void EditEach(Edit&& edit)
     {

@@ -48,6 +48,7 @@ struct Touched {
     std::optional<std::size_t> task; // the task it leaves touched, when one is
     bool rows = false;               // more than that task's row, or which tasks are shown
     bool categories = false;
+    std::ptrdiff_t categoryTail = 0; // as in UndoOutcome
 };
 
 // Applies one record to the document, and turns it into the record of the way back.
@@ -73,8 +74,9 @@ struct Apply {
     }
     Touched operator()(undo::FlagSwapped& record) const
     {
-        doc.tasks.EditAt(record.position,
-                         [&record](Task& task) { std::swap(task.completed, record.completed); });
+        const std::int8_t completed = doc.tasks[record.position].completed;
+        doc.tasks.SetCompleted(record.position, record.completed);
+        record.completed = completed;
         return {record.position, false, false};
     }
     Touched operator()(undo::AllFlags& record) const
@@ -82,14 +84,10 @@ struct Apply {
         const bool undoing = !record.undone;
         const std::int8_t value =
             undoing ? static_cast<std::int8_t>(record.completed == 1 ? 0 : 1) : record.completed;
-        record.turned.ForEach([&](std::size_t position) {
-            doc.tasks.EditAt(position, [value](Task& task) { task.completed = value; });
-        });
+        record.turned.ForEach([&](std::size_t position) { doc.tasks.SetCompleted(position, value); });
         if (undoing)
-            for (const auto& odd : record.odd) {
-                const std::int8_t completed = odd.second;
-                doc.tasks.EditAt(odd.first, [completed](Task& task) { task.completed = completed; });
-            }
+            for (const auto& odd : record.odd)
+                doc.tasks.SetCompleted(odd.first, odd.second);
         record.undone = undoing;
         return {std::nullopt, true, false};
     }
@@ -142,11 +140,11 @@ struct Apply {
             for (auto it = first; it != items.end(); ++it)
                 record.names.push_back(std::move(it->name));
             items.erase(first, items.end());
-            return {std::nullopt, false, true};
+            return {std::nullopt, false, false, -static_cast<std::ptrdiff_t>(record.count)};
         }
         for (std::string& name : std::exchange(record.names, {}))
             items.push_back(Category{std::move(name)});
-        return {std::nullopt, false, true};
+        return {std::nullopt, false, false, static_cast<std::ptrdiff_t>(record.count)};
     }
     Touched operator()(undo::CategoryMoved& record) const
     {
@@ -307,6 +305,7 @@ void Note(UndoOutcome& outcome, const Touched& touched)
         outcome.task = touched.task;
     outcome.rows = outcome.rows || touched.rows;
     outcome.categories = outcome.categories || touched.categories;
+    outcome.categoryTail += touched.categoryTail;
 }
 
 void RestoreCursors(RuruDocument& doc, std::ptrdiff_t task, std::ptrdiff_t category, std::int32_t taskCounter)

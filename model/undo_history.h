@@ -132,7 +132,10 @@ struct UndoOutcome {
     std::string caption;             // the step's command, "Delete Task"
     std::optional<std::size_t> task; // the task the step touched, when it is in the list
     bool rows = false;               // false: at most `task` changed, and is shown or hidden as before
-    bool categories = false;         // the category list changed
+    bool categories = false;         // the category list changed, beyond categoryTail
+    // Entries appended at the end of the category list (> 0) or taken from its end (< 0), when
+    // `categories` is false: the box can follow entry by entry as the command itself did.
+    std::ptrdiff_t categoryTail = 0;
 };
 
 class UndoHistory {

@@ -116,6 +116,31 @@ int RowOfTask(const AppContext& ctx, std::size_t position)
     return static_cast<int>(shownBefore);
 }
 
+// The box takes or gives back only the entries at the end, as Add Category and Import Folder
+// gave them, so undoing either costs what the command cost. The filter's entry, when taken,
+// falls back as after a refill. False when the box does not hold the list's other entries.
+bool FollowCategoryTail(AppContext& ctx, std::ptrdiff_t tail)
+{
+    auto& gui = ctx.gui;
+    const auto& items = ctx.doc.categories.items;
+    const int entries = platform::EntryCount(gui, kMainWindow, kCategoryBox);
+    if (entries - 1 + tail != static_cast<std::ptrdiff_t>(items.size()))
+        return false;
+    if (tail > 0) {
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(tail));
+        for (auto it = items.end() - tail; it != items.end(); ++it)
+            names.push_back(it->name);
+        platform::AddEntries(gui, kMainWindow, kCategoryBox, std::move(names));
+        return true;
+    }
+    for (int entry = entries - 1; entry >= entries + tail; --entry)
+        platform::RemoveEntry(gui, kMainWindow, kCategoryBox, entry);
+    if (platform::SelectedEntry(gui, kMainWindow, kCategoryBox) == -1)
+        SelectCategoryEntry(ctx, std::string(ctx.doc.filterText));
+    return true;
+}
+
 } // namespace
 
 void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome)
@@ -126,10 +151,12 @@ void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome)
     const std::ptrdiff_t taskCursor = doc.tasks.Cursor();
     const std::ptrdiff_t categoryCursor = doc.categories.cursor;
     bool rebuild = outcome.rows;
-    if (outcome.categories) {
+    if (outcome.categories || outcome.categoryTail != 0) {
         const std::string shown = doc.filterText;
-        FillCategoryBox(ctx);
-        SelectCategoryEntry(ctx, shown);
+        if (outcome.categories || !FollowCategoryTail(ctx, outcome.categoryTail)) {
+            FillCategoryBox(ctx);
+            SelectCategoryEntry(ctx, shown);
+        }
         rebuild = rebuild || doc.filterText != shown;
     }
     const int row = outcome.task ? RowOfTask(ctx, *outcome.task) : -1;

@@ -50,10 +50,10 @@ void SelectCategoryPosition(AppContext& ctx, int position);
 // Selects the first entry of the category box with this text; "All" when there is none.
 void SelectCategoryEntry(AppContext& ctx, const std::string& text);
 
-// Shows the document as Undo or Redo left it: the category box refilled with the filter's entry
-// kept when it still exists, the rows rebuilt when more than one task's row changed, and the
-// step's task the current row when it is shown. The cursors and the counter stay where the
-// step put them, so the next command starts exactly as after (before) that step.
+// Shows the document as Undo or Redo left it: the category box refilled (or only its last
+// entries taken or given back) with the filter's entry kept when it still exists, the rows rebuilt when more
+// than one task's row changed, and the step's task the current row when it is shown. The cursors and the
+// counter stay where the step put them, so the next command starts exactly as after (before) that step.
 void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome);
 
 // Puts the task cursor on the task behind the current row. On failure tells the user and

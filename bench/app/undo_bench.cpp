@@ -6,7 +6,9 @@
 // peak never goes down.
 #include "app/dispatch.h"
 #include "bench/storage/synthetic_list.h"
+#include "dialogs/category_priority.h"
 #include "dialogs/edit_categories.h"
+#include "dialogs/import_folder.h"
 #include "dialogs/project_options.h"
 #include "dialogs/task_dialog.h"
 #include "model/undo_history.h"
@@ -18,10 +20,13 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -35,7 +40,44 @@ int argc = 1;
 char programName[] = "undo_bench";
 char* argv[] = {programName, nullptr};
 
-constexpr std::size_t kTasks = 1'000'000;
+// 1M; UNDO_BENCH_TASKS sets another size, for a profiler that runs fifty times slower.
+std::size_t TaskCount()
+{
+    const char* size = std::getenv("UNDO_BENCH_TASKS");
+    return size != nullptr ? std::stoul(size) : 1'000'000;
+}
+
+// Wall-clock and CPU milliseconds, and page faults. The process's CPU time counts the thread
+// that packs half the rows too, and unlike the wall clock not other processes' turns; the
+// faults show what fresh memory cost.
+struct Cost {
+    double wall = 0;
+    double cpu = 0;
+    double faults = 0;
+
+    static Cost Now()
+    {
+        timespec cpu{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count(),
+                static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6,
+                static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+    }
+    Cost operator-(const Cost& from) const
+    {
+        return {wall - from.wall, cpu - from.cpu, faults - from.faults};
+    }
+    Cost& operator+=(const Cost& other)
+    {
+        wall += other.wall;
+        cpu += other.cpu;
+        faults += other.faults;
+        return *this;
+    }
+};
 
 struct Window {
     explicit Window(RuruDocument doc)
@@ -47,14 +89,14 @@ struct Window {
     }
     ~Window() { platform::CloseWindow(*gui, kMainWindow); }
 
-    // Milliseconds from the command to the window up to date.
-    double Run(int item, std::vector<ps::Step> steps = {})
+    // From the command to the window up to date.
+    Cost Run(int item, std::vector<ps::Step> steps = {})
     {
         script.Add(std::move(steps));
-        const auto start = std::chrono::steady_clock::now();
+        const Cost start = Cost::Now();
         RunMenuCommand(ctx, item);
         UpdateStatusLine(ctx);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return Cost::Now() - start;
     }
     void SelectMiddleRow()
     {
@@ -77,6 +119,47 @@ struct Command {
 int LastCategoryEntry(const Window& w)
 {
     return static_cast<int>(w.ctx.doc.categories.Count()) - 1;
+}
+
+// What Import Folder appends: 10k files in 10 folders, each folder a new category. Made once
+// per process, removed at its end.
+struct ImportTree {
+    static constexpr int kFolders = 10;
+    static constexpr int kFilesPerFolder = 1'000;
+
+    ImportTree()
+    {
+        for (int folder = 0; folder < kFolders; ++folder) {
+            const std::filesystem::path dir = root / ("scans_" + std::to_string(folder));
+            std::filesystem::create_directories(dir);
+            for (int file = 0; file < kFilesPerFolder; ++file)
+                std::ofstream(dir / ("page_" + std::to_string(file) + ".png"));
+        }
+    }
+    ~ImportTree()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    ImportTree(const ImportTree&) = delete;
+    ImportTree& operator=(const ImportTree&) = delete;
+
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("undo_bench_import_" + std::to_string(getpid()));
+};
+
+const ImportTree& TreeToImport()
+{
+    static const ImportTree tree;
+    return tree;
+}
+
+// Set Category Priority's list holds the categories in list order; "Home" is the first.
+std::vector<ps::Step> SetFirstCategoryPriority(Window&)
+{
+    return {ps::ChooseEntry(category_priority::kWindow, category_priority::kCategoryList, 0),
+            ps::ClickButton(category_priority::kWindow, category_priority::kSetButton),
+            ps::ClickButton(category_priority::kWindow, category_priority::kDoneButton)};
 }
 
 const std::vector<Command>& Commands()
@@ -138,6 +221,17 @@ const std::vector<Command>& Commands()
                  ps::ClickButton(edit_categories::kWindow, edit_categories::kDoneButton)};
          },
          {}},
+        {"SetCategoryPriority", item::CategoryPriority, SetFirstCategoryPriority, {}},
+        {"SetCategoryPriorityWholeList", item::CategoryPriority, SetFirstCategoryPriority,
+         [](Window& w) {
+             const std::string first = w.ctx.doc.categories.items.front().name;
+             w.ctx.doc.tasks.EditEach([&first](Task& task) { task.category = first; });
+         }},
+        {"ImportFolder", item::ImportFolder,
+         [](Window&) {
+             return std::vector<ps::Step>{ps::ClickButton(import_folder::kWindow, import_folder::kOk)};
+         },
+         [](Window& w) { w.ctx.doc.folder = TreeToImport().root.string() + "/"; }},
         {"ProjectOptionsOk",
          item::ProjectOptions,
          [](Window&) {
@@ -154,9 +248,9 @@ const std::vector<Command>& Commands()
 // Undo and its Redo.
 void RunUndoBenchmark(benchmark::State& state, const Command& command)
 {
-    const RuruDocument original = bench::MakeSyntheticList(kTasks);
+    const RuruDocument original = bench::MakeSyntheticList(TaskCount());
     Window w(original);
-    double off = 0, on = 0, undo = 0, redo = 0;
+    Cost off, on, undo, redo;
     const auto once = [&](bool recording) {
         w.ctx.doc = original; // untimed; keeps the window's history switch, empties its steps
         ShowDocument(w.ctx);
@@ -167,20 +261,26 @@ void RunUndoBenchmark(benchmark::State& state, const Command& command)
     };
     for (auto _ : state) {
         off += once(false);
-        const double recorded = once(true);
+        const Cost recorded = once(true);
         on += recorded;
         undo += w.Run(item::Undo);
         redo += w.Run(item::Redo);
-        state.SetIterationTime(recorded / 1000.0);
+        state.SetIterationTime(recorded.wall / 1000.0);
     }
     const double passes = static_cast<double>(state.iterations());
-    state.counters["command_off_ms"] = off / passes;
-    state.counters["command_on_ms"] = on / passes;
-    state.counters["undo_ms"] = undo / passes;
-    state.counters["redo_ms"] = redo / passes;
-    state.counters["on_vs_off"] = on / off;
-    state.counters["undo_vs_command"] = undo / on;
-    state.counters["redo_vs_command"] = redo / on;
+    state.counters["command_off_ms"] = off.wall / passes;
+    state.counters["command_on_ms"] = on.wall / passes;
+    state.counters["undo_ms"] = undo.wall / passes;
+    state.counters["redo_ms"] = redo.wall / passes;
+    state.counters["on_vs_off"] = on.wall / off.wall;
+    state.counters["undo_vs_command"] = undo.wall / on.wall;
+    state.counters["redo_vs_command"] = redo.wall / on.wall;
+    state.counters["cpu_on_vs_off"] = on.cpu / off.cpu;
+    state.counters["cpu_undo_vs_command"] = undo.cpu / on.cpu;
+    state.counters["cpu_redo_vs_command"] = redo.cpu / on.cpu;
+    state.counters["faults_command"] = on.faults / passes;
+    state.counters["faults_undo"] = undo.faults / passes;
+    state.counters["faults_redo"] = redo.faults / passes;
 }
 
 long PeakResidentKb()
@@ -199,7 +299,7 @@ void BM_PeakAfterTwentySteps(benchmark::State& state)
     const bool recording = state.range(0) != 0;
     const std::string path =
         std::filesystem::temp_directory_path() / ("undo_bench_" + std::to_string(getpid()) + ".vlr");
-    bench::WriteSyntheticListFile(path, kTasks);
+    bench::WriteSyntheticListFile(path, TaskCount());
     const auto fileBytes = static_cast<double>(std::filesystem::file_size(path));
     for (auto _ : state) {
         RuruDocument doc;

@@ -108,5 +108,32 @@ TEST_F(UndoInWindow, KeysUndoAndRedoUnderTheFilter)
          ps::Check([&] { EXPECT_EQ(ReadFile(file), original); }), ExitClean()});
 }
 
+// Undoing Add Category takes only the box's last entry: a filter on it falls back to "All",
+// any other filter stays. Redo gives the entry back at the end without changing the filter.
+TEST_F(UndoInWindow, AddCategoryUndoesInTheBoxAndTheFilterFollows)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    using Entries = std::vector<std::string>;
+    const Entries without{"All", "Home", "Work"};
+    const Entries with{"All", "Home", "Work", "Garage"};
+    Run({file},
+        {Menu(item::AddCategory), ps::AnswerText("Garage"), ps::ChooseEntry(kMainWindow, kCategoryBox, 3),
+         ps::Check([&] { EXPECT_EQ(Rows(), 0); }), Menu(item::Undo), ps::Check([&] {
+             EXPECT_EQ(CategoryEntries(), without);
+             EXPECT_EQ(ctx.doc.filterText, "All");
+             EXPECT_EQ(Rows(), 5);
+         }),
+         Menu(item::Redo), ps::Check([&] {
+             EXPECT_EQ(CategoryEntries(), with);
+             EXPECT_EQ(ctx.doc.filterText, "All");
+         }),
+         ps::ChooseEntry(kMainWindow, kCategoryBox, 2), Menu(item::Undo), ps::Check([&] {
+             EXPECT_EQ(CategoryEntries(), without);
+             EXPECT_EQ(ctx.doc.filterText, "Work");
+             EXPECT_EQ(Rows(), 2);
+         }),
+         ExitClean()});
+}
+
 } // namespace
 } // namespace ruru::testing
