@@ -1,5 +1,5 @@
-// A drop adds at most one step to the history, and only rewrites the rows it changed: a drag
-// across a few rows of a long list costs those rows, not a rebuild.
+// A drop adds at most one step to the history. A drag rewrites only the rows it changed, so a
+// drag across a few rows of a long list costs those rows; a long one rebuilds the list.
 #include "app/list_drops.h"
 
 #include "dialogs/import_folder.h"
@@ -17,6 +17,9 @@
 namespace ruru {
 
 namespace {
+
+constexpr std::size_t kRewriteCostInRows = 16;
+constexpr std::size_t kRewriteRowsAlways = 4096; // however short the list: a blink either way
 
 std::string FoldersLeftText(std::size_t folders)
 {
@@ -88,12 +91,19 @@ void MoveDraggedTasks(AppContext& ctx, const platform::Event& event)
     const std::optional<std::size_t> landed = MoveTasks(ctx.doc, positions, before);
     if (!landed)
         return;
-    RewriteRowRange(ctx, std::min(positions.front(), before), std::max(positions.back() + 1, before));
-    const auto first = static_cast<int>(*landed);
+    const std::size_t first = std::min(positions.front(), before);
+    const std::size_t end = std::max(positions.back() + 1, before);
+    // A row rewritten alone costs about what sixteen rows cost in a rebuild, which packs them
+    // all in one go: past that many rows the rebuild is the cheaper way to show the move.
+    if (end - first > kRewriteRowsAlways && (end - first) * kRewriteCostInRows > ctx.doc.tasks.Count())
+        RefreshTaskList(ctx, Refresh::AllRows);
+    else
+        RewriteRowRange(ctx, first, end);
+    const auto top = static_cast<int>(*landed);
     const auto dragged = std::find(move.rows.begin(), move.rows.end(), current);
     const int newCurrent =
-        dragged == move.rows.end() ? first : first + static_cast<int>(dragged - move.rows.begin());
-    platform::SelectListRowRange(gui, kMainWindow, kTaskList, first, static_cast<int>(move.rows.size()),
+        dragged == move.rows.end() ? top : top + static_cast<int>(dragged - move.rows.begin());
+    platform::SelectListRowRange(gui, kMainWindow, kTaskList, top, static_cast<int>(move.rows.size()),
                                  newCurrent);
     platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, newCurrent);
 }
