@@ -5,6 +5,7 @@
 #include "app/file_commands.h"
 #include "app/follow_file.h"
 #include "app/help_menu.h"
+#include "app/list_drops.h"
 #include "app/recent_lists.h"
 #include "app/task_commands.h"
 #include "dialogs/about_window.h"
@@ -189,6 +190,14 @@ void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
         break;
     case platform::EventKind::CloseRequest:
         ExitProgram(ctx);
+        break;
+    case platform::EventKind::FilesDropped:
+        if (event.item == kTaskList)
+            AddDroppedFiles(ctx, event);
+        break;
+    case platform::EventKind::RowsMoved:
+        if (event.item == kTaskList)
+            MoveDraggedTasks(ctx, event);
         break;
     case platform::EventKind::Other:
     case platform::EventKind::FolderChanged:

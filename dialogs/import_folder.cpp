@@ -98,14 +98,18 @@ void ShowPreview(AppContext& ctx, const std::string& folder)
     platform::AddEntries(gui, kWindow, kPreviewList, std::move(names));
 }
 
-void Browse(AppContext& ctx, std::string& folder)
+void Choose(AppContext& ctx, std::string& folder, std::string answer)
 {
-    std::string answer = ctx.requesters.FolderRequester("Browse for folder", BrowserStartFolder(folder));
-    if (answer.empty())
-        return;
     folder = WithTrailingSlash(std::move(answer));
     platform::SetControlText(ctx.gui, kWindow, kFolderField, folder);
     ShowPreview(ctx, folder);
+}
+
+void Browse(AppContext& ctx, std::string& folder)
+{
+    std::string answer = ctx.requesters.FolderRequester("Browse for folder", BrowserStartFolder(folder));
+    if (!answer.empty())
+        Choose(ctx, folder, std::move(answer));
 }
 
 void AddCategoryFromDialog(AppContext& ctx)
@@ -138,9 +142,7 @@ FolderImportReport Import(AppContext& ctx, const std::string& folder)
     return report;
 }
 
-} // namespace
-
-void ShowImportFolderDialog(AppContext& ctx)
+void RunImportFolderDialog(AppContext& ctx, const std::string* chosen)
 {
     auto& gui = ctx.gui;
     std::string folder = WithTrailingSlash(ctx.doc.folder.empty() ? ctx.programFolder : ctx.doc.folder);
@@ -148,6 +150,8 @@ void ShowImportFolderDialog(AppContext& ctx)
         return;
     FillChoices(ctx, folder);
     ApplyEnableRule(ctx);
+    if (chosen != nullptr)
+        Choose(ctx, folder, *chosen);
 
     FolderImportReport report;
     dialogs::DialogHandlers handlers;
@@ -180,6 +184,18 @@ void ShowImportFolderDialog(AppContext& ctx)
     RefreshTaskList(ctx, Refresh::AllRows);
     if (const std::string text = UnimportedFilesText(report.walk); !text.empty())
         ctx.requesters.MessageBox("Import Folder", text, platform::MessageButtons::Ok);
+}
+
+} // namespace
+
+void ShowImportFolderDialog(AppContext& ctx)
+{
+    RunImportFolderDialog(ctx, nullptr);
+}
+
+void ShowImportFolderDialogOn(AppContext& ctx, const std::string& folder)
+{
+    RunImportFolderDialog(ctx, &folder);
 }
 
 } // namespace ruru

@@ -31,5 +31,8 @@ inline constexpr int kIncludeSubfolders = 22;
 // cursor, with "Importing: N files" in the main window's first status field during a long
 // walk, and afterwards names the files it could not import.
 void ShowImportFolderDialog(AppContext& ctx);
+// The same with `folder` already chosen and its files listed, as if "Browse..." had picked it
+// (a folder dropped on the task list).
+void ShowImportFolderDialogOn(AppContext& ctx, const std::string& folder);
 
 } // namespace ruru

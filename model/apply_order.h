@@ -17,10 +17,10 @@ template <typename T> void PrefetchRecord(const T& record)
     __builtin_prefetch(bytes + sizeof(T) - 1);
 }
 
-// Puts items[order[i]] at position i. order is consumed: a finished position is marked by
-// pointing at itself. A cycle jumps across the list, so a probe walks a few steps ahead of
-// the moves and fetches the records they will need.
-template <typename T> void ApplyOrder(std::vector<T>& items, std::vector<std::uint32_t>& order)
+// Puts items[order[i]] at position i (items: a vector or a span of part of one). order is consumed: a
+// finished position is marked by pointing at itself. A cycle jumps across the list, so a probe walks a few
+// steps ahead of the moves and fetches the records they will need.
+template <typename Items> void ApplyOrder(Items&& items, std::vector<std::uint32_t>& order)
 {
     constexpr int kAhead = 6;
     for (std::uint32_t start = 0; start < order.size(); ++start) {
@@ -31,7 +31,7 @@ template <typename T> void ApplyOrder(std::vector<T>& items, std::vector<std::ui
             probe = order[probe];
             PrefetchRecord(items[probe]);
         }
-        T held = std::move(items[start]);
+        auto held = std::move(items[start]);
         std::uint32_t at = start;
         while (order[at] != start) {
             if (order[probe] != start) {

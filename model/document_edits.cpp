@@ -189,6 +189,34 @@ void DeleteTasks(RuruDocument& doc, std::vector<std::size_t> positions)
     Changed(doc);
 }
 
+std::optional<std::size_t> MoveTasks(RuruDocument& doc, std::vector<std::size_t> positions,
+                                     std::size_t before)
+{
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    TaskList& tasks = doc.tasks;
+    before = std::min(before, tasks.Count());
+    if (positions.empty() || positions.back() >= tasks.Count())
+        return std::nullopt;
+    // Tasks that already stand together right before `before`, or right after where it would
+    // put them, stay where they are.
+    const std::size_t movedBefore = static_cast<std::size_t>(
+        std::lower_bound(positions.begin(), positions.end(), before) - positions.begin());
+    const std::size_t landing = before - movedBefore;
+    if (positions.front() == landing && positions.back() == landing + positions.size() - 1)
+        return std::nullopt;
+    const UndoGroup step(doc, positions.size() == 1 ? "Move Task" : "Move Tasks");
+    std::vector<std::uint32_t> moved(positions.begin(), positions.end());
+    tasks.Move(moved, before);
+    tasks.Traversed();
+    if (Recording(doc)) {
+        const std::size_t bytes = moved.capacity() * sizeof(std::uint32_t);
+        Record(doc, undo::TasksMoved{std::move(moved), before, false}, bytes);
+    }
+    Changed(doc);
+    return landing;
+}
+
 void SortTasks(RuruDocument& doc, SortDirection direction)
 {
     const UndoGroup step(doc, direction == SortDirection::Ascending ? "Sort Tasks Ascending"

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,14 @@ void MarkAllTasks(RuruDocument& doc, bool completed);
 // one pass; the others keep their order. The task cursor ends on the last task (none when the
 // list became empty), as after a rebuild.
 void DeleteTasks(RuruDocument& doc, std::vector<std::size_t> positions);
+
+// Moves the tasks at `positions` (any order, repeats allowed, each below the task count)
+// together, in their list order, before the task at `before` (the end for the task count), as
+// one step "Move Task" ("Move Tasks" for several). Answers where the first of them landed, or nothing when no
+// task changed place: such a move is no change, and leaves no step and `modified` as it was. The task cursor
+// ends on the last task, as after a rebuild.
+std::optional<std::size_t> MoveTasks(RuruDocument& doc, std::vector<std::size_t> positions,
+                                     std::size_t before);
 
 // Sorts tasks by text. With two or more tasks the task cursor ends on the last task.
 void SortTasks(RuruDocument& doc, SortDirection direction);

@@ -120,12 +120,21 @@ public:
     // Position i receives the record that was at order[i]. order must hold every position
     // once; it is used up. The cursor stays on its position.
     void Reorder(std::vector<std::uint32_t>& order);
+    // Moves the tasks at `positions` (ascending, no repeats, each below Count()) so that they
+    // stand together, in their order, before the task that was at `before` (at the end for
+    // Count()). Only the tasks between the first moved one and the landing place move. Answers
+    // where the first moved task landed. The cursor stays on its position.
+    std::size_t Move(std::span<const std::uint32_t> positions, std::size_t before);
+    // Takes back Move(positions, before).
+    void Unmove(std::span<const std::uint32_t> positions, std::size_t before);
 
     // One entry per task, in list order.
     std::span<const std::int32_t> Points() const { return points; }
     std::span<const std::int8_t> CompletedFlags() const { return flags; }
 
 private:
+    // Position first + i receives the record that was at first + order[i]; order is used up.
+    void ReorderRange(std::size_t first, std::vector<std::uint32_t>& order);
     void Tally(std::size_t position)
     {
         const Task& task = records.items[position];

@@ -110,6 +110,15 @@ struct Apply {
         }
         return {std::nullopt, true, false};
     }
+    Touched operator()(undo::TasksMoved& record) const
+    {
+        record.undone = !record.undone;
+        if (record.undone)
+            doc.tasks.Unmove(record.positions, record.before);
+        else
+            doc.tasks.Move(record.positions, record.before);
+        return {std::nullopt, true, false};
+    }
     Touched operator()(undo::CategoriesOrdered& record) const
     {
         record.undone = !record.undone;

@@ -84,6 +84,11 @@ struct TasksOrdered { // a task sort: position i received the task from order[i]
     std::vector<std::uint32_t> order;
     bool undone = false;
 };
+struct TasksMoved { // a drag of rows: the arguments of the move, which is worked out again
+    std::vector<std::uint32_t> positions;
+    std::size_t before = 0;
+    bool undone = false;
+};
 struct CategoriesOrdered {
     std::vector<std::uint32_t> order;
     bool undone = false;
@@ -123,7 +128,8 @@ struct ContentsSwapped { // a replace of the whole list: what the other side hol
 using Record =
     std::variant<undo::TaskInserted, undo::TaskSwapped, undo::FlagSwapped, undo::AllFlags, undo::TasksRemoved,
                  undo::TasksOrdered, undo::CategoriesOrdered, undo::TasksAppended, undo::CategoriesAppended,
-                 undo::CategoryMoved, undo::PrioritiesSwapped, undo::NameSwapped, undo::ContentsSwapped>;
+                 undo::CategoryMoved, undo::PrioritiesSwapped, undo::NameSwapped, undo::ContentsSwapped,
+                 undo::TasksMoved>;
 } // namespace undo
 
 // What Undo and Redo leave behind for the window to show.

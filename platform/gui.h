@@ -16,7 +16,8 @@
 namespace ruru::platform {
 
 // FolderChanged: the watched folder changed (window -1), see WatchFolder.
-enum class EventKind { Control, Menu, CloseRequest, Other, FolderChanged };
+// FilesDropped and RowsMoved: see AcceptListDrops and AllowListRowDrag (item: the list view).
+enum class EventKind { Control, Menu, CloseRequest, Other, FolderChanged, FilesDropped, RowsMoved };
 
 struct Event {
     int window = -1; // -1: a message for no window of the program
@@ -248,6 +249,28 @@ void ScrollListRowIntoView(Gui& gui, int window, int control, int row);
 void AllowSeveralListRows(Gui& gui, int window, int control);
 // The selected rows, ascending.
 std::vector<int> SelectedListRows(const Gui& gui, int window, int control);
+// Rewrites the rows from `first` on, one per entry of `rows`, as SetListRow would each.
+void SetListRowRange(Gui& gui, int window, int control, int first, const std::vector<ListRow>& rows);
+// Selects `count` rows from `first` and makes `current` (one of them) the current row.
+void SelectListRowRange(Gui& gui, int window, int control, int first, int count, int current);
+
+// Lets the person drop files and folders from other programs on the list view: each drop of
+// local paths is an Event{window, EventKind::FilesDropped, control, serial}, whose paths
+// DroppedPaths gives.
+void AcceptListDrops(Gui& gui, int window, int control);
+// The paths of a FilesDropped event, in the order dropped; empty once taken or for another event.
+std::vector<std::string> DroppedPaths(Gui& gui, const Event& event);
+// While on, the person may drag the selected rows of the list view to another place in it:
+// the rows stay where they are and the drop is an Event{window, EventKind::RowsMoved,
+// control, serial}, whose rows and place MovedListRows gives. The program moves them.
+void AllowListRowDrag(Gui& gui, int window, int control, bool on);
+bool IsListRowDragAllowed(const Gui& gui, int window, int control);
+struct ListRowMove {
+    std::vector<int> rows; // the dragged rows, ascending
+    int before = -1;       // they were dropped before this row; the row count: after the last
+};
+// The move of a RowsMoved event; no rows once taken or for another event.
+ListRowMove MovedListRows(Gui& gui, const Event& event);
 
 // Drop-down list box, choose only, entries in the order added.
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect);

@@ -220,6 +220,31 @@ std::vector<int> SelectedListRows(const Gui& gui, int window, int control)
     return rows;
 }
 
+void SetListRowRange(Gui& gui, int window, int control, int first, const std::vector<ListRow>& rows)
+{
+    if (ListViewModel* model = ModelOf(gui, window, control)) {
+        QuietScope quiet(gui);
+        model->SetRowRange(first, rows);
+    }
+}
+
+void SelectListRowRange(Gui& gui, int window, int control, int first, int count, int current)
+{
+    ControlRecord* record = FindControl(gui, window, control);
+    if (record == nullptr || record->kind != ControlKind::ListView || record->model.isNull())
+        return;
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    const ListViewModel* model = record->model.data();
+    if (first < 0 || count <= 0 || first + count > model->RowCount())
+        return;
+    QuietScope quiet(gui);
+    QItemSelectionModel* selection = view->selectionModel();
+    const int lastColumn = std::max(0, model->columnCount() - 1);
+    selection->setCurrentIndex(model->index(current, 0), QItemSelectionModel::NoUpdate);
+    selection->select(QItemSelection(model->index(first, 0), model->index(first + count - 1, lastColumn)),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect)
 {
     WindowRecord* record = FindWindow(gui, window);

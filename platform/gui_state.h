@@ -100,6 +100,10 @@ struct Gui {
     std::map<int, PopupRecord> popups;
     std::map<int, WindowRecord> windows;
     std::unique_ptr<FolderWatcher> folderWatcher; // the one WatchFolder watch; empty: none
+    // What drops on list views carry, by the serial their event holds in `type`.
+    int dropSerial = 0;
+    std::map<int, std::vector<std::string>> droppedPaths;
+    std::map<int, ListRowMove> rowMoves;
     Gui();
     ~Gui();
 };
@@ -116,6 +120,10 @@ struct QuietScope {
 void PushEvent(Gui& gui, Event event);
 void PushControlEvent(Gui& gui, int window, int control, int type); // dropped while quiet
 void PushOtherEvent(Gui& gui, int window, bool coalesce);
+
+// Queues a drop on a list view with what it carries; each kind keeps what events still wait.
+void PushFilesDropped(Gui& gui, int window, int control, std::vector<std::string> paths);
+void PushRowsMoved(Gui& gui, int window, int control, ListRowMove move);
 
 WindowRecord* FindWindow(Gui& gui, int window);
 const WindowRecord* FindWindow(const Gui& gui, int window);

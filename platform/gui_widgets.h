@@ -10,11 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QObject>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ruru::platform {
 
@@ -64,6 +66,12 @@ public:
     ListViewWidget(Gui& gui, int window, int control, QWidget* parent);
 
 protected:
+    // Drags and drops: files from other programs, and this list's own rows (gui_list_drops.cpp).
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -74,6 +82,11 @@ private:
     int window;
     int control;
 };
+
+// What a drag of rows of this list view carries: the rows, and marks that tell this view in
+// this process apart from any other that takes the drop. The view's own drag and the test
+// harness build it here.
+QMimeData* RowDragData(const QWidget& view, const std::vector<int>& rows);
 
 class ComboBoxWidget : public QComboBox {
 public:

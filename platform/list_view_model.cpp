@@ -50,6 +50,26 @@ QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int
     return {};
 }
 
+Qt::ItemFlags ListViewModel::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+}
+
+QStringList ListViewModel::mimeTypes() const
+{
+    return {QString::fromLatin1(kRowDragFormat), QStringLiteral("text/uri-list")};
+}
+
+Qt::DropActions ListViewModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+}
+
+bool ListViewModel::dropMimeData(const QMimeData*, Qt::DropAction, int, int, const QModelIndex&)
+{
+    return false;
+}
+
 void ListViewModel::Clear()
 {
     if (wholeRows == 0)
@@ -99,6 +119,22 @@ bool ListViewModel::SetRow(int row, const ListRow& texts)
     const int lastColumn = std::max(0, static_cast<int>(columns.size()) - 1);
     Q_EMIT dataChanged(index(row, 0), index(row, lastColumn));
     return true;
+}
+
+void ListViewModel::SetRowRange(int first, const std::vector<ListRow>& rows)
+{
+    const int count = std::min(static_cast<int>(rows.size()), wholeRows - std::max(first, 0));
+    if (first < 0 || count <= 0)
+        return;
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(count) * columns.size());
+    for (int row = 0; row < count; ++row) {
+        for (std::string& text : Padded(rows[static_cast<std::size_t>(row)]))
+            texts.push_back(std::move(text));
+    }
+    cells.ReplaceCells(static_cast<std::size_t>(first) * columns.size(), texts);
+    const int lastColumn = std::max(0, static_cast<int>(columns.size()) - 1);
+    Q_EMIT dataChanged(index(first, 0), index(first + count - 1, lastColumn));
 }
 
 std::string_view ListViewModel::Cell(int row, int column) const

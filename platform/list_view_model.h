@@ -12,6 +12,9 @@
 
 namespace ruru::platform {
 
+// The format of a drag of a list view's own rows.
+inline constexpr const char* kRowDragFormat = "application/x-velorin-ruru-rows";
+
 class ListViewModel : public QAbstractTableModel {
 public:
     explicit ListViewModel(std::vector<ListColumn> columns, QObject* parent);
@@ -20,11 +23,19 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Rows may be dragged and dropped on, so the view draws where a drop lands and scrolls
+    // while dragging; the view takes the drops itself and never lets Qt move rows here.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    Qt::DropActions supportedDropActions() const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
 
     void Clear();
     void Append(const ListRow& row);
     void SetRows(ListRows rows);
-    bool SetRow(int row, const ListRow& texts); // false: no such row
+    bool SetRow(int row, const ListRow& texts);                    // false: no such row
+    void SetRowRange(int first, const std::vector<ListRow>& rows); // rows past the end are dropped
     int RowCount() const { return wholeRows; }
     // Empty outside the table; valid until the next call on the model.
     std::string_view Cell(int row, int column) const;

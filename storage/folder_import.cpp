@@ -8,12 +8,15 @@
 #include "storage/folder_import.h"
 
 #include "model/document_edits.h"
+#include "model/undo_history.h"
 #include "storage/file_names.h"
 #include "storage/large_pages.h"
 #include "storage/task_key_index.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -134,6 +137,31 @@ public:
         report.walk = WalkFolder(root, choices.includeSubfolders, handlers);
     }
 
+    // Each dropped file as the walk of its own folder would report it.
+    void AddFiles(const std::vector<std::string>& paths)
+    {
+        std::unordered_set<std::string_view> named;
+        for (const std::string& path : paths) {
+            if (HasLineBreak(path)) {
+                ++report.walk.lineBreakFiles;
+                if (hooks.skipped)
+                    hooks.skipped(WalkSkip::LineBreakFile, path);
+                continue;
+            }
+            const std::string folder = FolderPart(path);
+            const std::string_view name = std::string_view(path).substr(folder.size());
+            ++report.walk.files;
+            if (!named.insert(name).second) {
+                ++report.alreadyListed;
+                continue;
+            }
+            root = folder; // each file's folder is the imported one, so its category is "/"
+            Found(folder, name);
+        }
+        if (pending.Count() > 0 && choices.includeSubfolders)
+            AddCategoryOnce(kImportRootCategory);
+    }
+
     // The import's one change to the document: the categories met, then the tasks made.
     void Commit()
     {
@@ -157,6 +185,8 @@ public:
             task.externalFile.append(in.path).append(name);
         });
     }
+
+    std::size_t Pending() const { return pending.Count(); }
 
     FolderImportReport report;
 
@@ -218,6 +248,24 @@ FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const Folde
         importer.Walk();
     importer.Commit();
     return importer.report;
+}
+
+FolderImportReport ImportFiles(RuruDocument& doc, const std::vector<std::string>& paths,
+                               const FolderImportChoices& choices, const FolderImportHooks& hooks)
+{
+    Importer importer(doc, std::string(), choices, hooks);
+    importer.AddFiles(paths);
+    if (importer.Pending() == 0)
+        return importer.report;
+    const UndoGroup step(doc, "Drop Files");
+    importer.Commit();
+    return importer.report;
+}
+
+bool IsFolderPath(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
 }
 
 std::string UnimportedFilesText(const FolderWalkCounts& counts)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ruru {
 
@@ -62,6 +63,18 @@ std::string RelativeFolderName(std::string_view root, std::string_view folder);
 // to-do file cannot store them. Afterwards both cursors are on the last element.
 FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
                                 const FolderImportHooks& hooks = {});
+
+// Files dropped on the list, by the same rule: each path names a file (not a folder) and its
+// task is the one ImportFolder would make importing the file's folder without going below it:
+// with includeSubfolders the category "/" (appended when missing), else choices.category.
+// A file already listed, or named twice in the drop, is passed over; a path holding a line
+// break is counted in report.walk as the walk counts it. The new tasks go in at once as one
+// step "Drop Files". A drop that adds no task changes nothing, `modified` included.
+FolderImportReport ImportFiles(RuruDocument& doc, const std::vector<std::string>& paths,
+                               const FolderImportChoices& choices, const FolderImportHooks& hooks = {});
+
+// True when the path names a folder (a link to one included).
+bool IsFolderPath(const std::string& path);
 
 // The message about files the import passed over because a name in their path breaks the
 // line (lines joined by "\n\r", as the program's messages are); empty when there were none.

@@ -131,6 +131,7 @@ bool BuildMainWindow(AppContext& ctx)
     platform::SetLabelFor(gui, kMainWindow, kViewLabel, kCategoryBox);
     platform::SetAccessibleName(gui, kMainWindow, kTaskList, "Tasks");
     platform::AllowSeveralListRows(gui, kMainWindow, kTaskList);
+    platform::AcceptListDrops(gui, kMainWindow, kTaskList);
     platform::AddEntry(gui, kMainWindow, kCategoryBox, kAllCategories);
     platform::SelectEntry(gui, kMainWindow, kCategoryBox, 0);
 

@@ -191,6 +191,23 @@ void UpdateUndoItems(AppContext& ctx)
 
 } // namespace
 
+void RewriteRowRange(AppContext& ctx, std::size_t first, std::size_t end)
+{
+    std::vector<platform::ListRow> rows;
+    rows.reserve(end - first);
+    for (std::size_t position = first; position < end; ++position)
+        rows.push_back(ToListRow(ctx.doc.tasks[position]));
+    platform::SetListRowRange(ctx.gui, kMainWindow, kTaskList, static_cast<int>(first), rows);
+}
+
+bool RowsShowDocumentOrder(AppContext& ctx)
+{
+    // Under a category only some tasks are rows, and a find text picks rows too: a drop between
+    // two rows would not say where among the hidden tasks the moved ones belong.
+    return ctx.doc.filterText == kAllCategories &&
+           platform::ControlText(ctx.gui, kMainWindow, kFindField).empty();
+}
+
 std::string StatusPathText(const RuruDocument& doc)
 {
     return doc.modified ? "[*] " + doc.path : doc.path;
@@ -213,6 +230,9 @@ void UpdateStatusLine(AppContext& ctx)
     for (const int number : {item::MarkAllCompleted, item::MarkAllNotCompleted})
         SetCommandEnabled(ctx, number, hasTasks, false);
     UpdateUndoItems(ctx);
+    if (const bool drag = RowsShowDocumentOrder(ctx);
+        platform::IsListRowDragAllowed(gui, kMainWindow, kTaskList) != drag)
+        platform::AllowListRowDrag(gui, kMainWindow, kTaskList, drag);
 
     ApplyMainLayout(ctx);
 }

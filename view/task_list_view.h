@@ -67,6 +67,13 @@ std::vector<std::size_t> FindSelectedTasks(AppContext& ctx, const std::vector<in
 // Rewrites each of `rows` from the task at the same place of `positions`.
 void RewriteRows(AppContext& ctx, const std::vector<int>& rows, const std::vector<std::size_t>& positions);
 
+// Rewrites the rows [first, end) from the tasks at the same positions; for the rows shown under
+// "All" without a find text, where row and task positions agree.
+void RewriteRowRange(AppContext& ctx, std::size_t first, std::size_t end);
+
+// Rows may be dragged to move their tasks only where the rows are the document's order.
+bool RowsShowDocumentOrder(AppContext& ctx);
+
 // Text of status field 0: the path, with "[*] " in front while modified.
 std::string StatusPathText(const RuruDocument& doc);
 

@@ -41,6 +41,8 @@ struct Step {
         AnswerSaveFile,
         AnswerFolder,
         AnswerText,
+        DropFiles,
+        DragRows,
     };
     Kind kind = Kind::Check;
     int window = -1;
@@ -55,8 +57,9 @@ struct Step {
     std::string expectedTitle; // empty: not checked
     std::string expectedText;  // empty: not checked
     std::function<void()> body;
-    std::function<bool()> until; // WaitUntil: what the program must have done
-    bool awaited = false;        // an answer to a requester the program shows by itself
+    std::function<bool()> until;    // WaitUntil: what the program must have done
+    bool awaited = false;           // an answer to a requester the program shows by itself
+    std::vector<std::string> paths; // DropFiles
 
     std::string Describe() const;
 };
@@ -84,6 +87,13 @@ Step PressShortcut(int window, std::string keys);
 Step SelectRowWith(int window, int control, int row, std::string modifiers);
 // Drags the thumb of a scroll bar to `position` and lets go: one move, then the release.
 Step DragScrollBar(int window, int control, int position);
+// Drops local files or folders from another program on a list view, as a file manager does:
+// the drag enters the list, moves over it and is dropped. The list must take it.
+Step DropFiles(int window, int control, std::vector<std::string> paths);
+// Drags the selected rows of a list view with the view's own drag data and drops them before
+// row `before` (the row count: after the last row). With `taken` false the list must refuse
+// the drag instead.
+Step DragRows(int window, int control, int before, bool taken = true);
 // What the program does by itself (another program changed a file) is waited for: the
 // program's events are taken until `done` holds, failing after kProgramDeadlineSeconds.
 inline constexpr int kProgramDeadlineSeconds = 20;

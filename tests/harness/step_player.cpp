@@ -13,20 +13,25 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 namespace ruru::platform::testing {
@@ -335,6 +340,68 @@ void ListClickStep(Gui& gui, const Step& step)
                           Qt::NoModifier, at);
 }
 
+// A drag over the list's viewport and its drop at `point`, through the window system's
+// delivery as a drag from anywhere arrives. False when the list refused the drag.
+bool DragOverList(QAbstractItemView& view, const QMimeData& data, QPoint point, Qt::DropActions actions)
+{
+    QWidget* port = view.viewport();
+    QDragEnterEvent enter(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(point, actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(QPointF(point), actions, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &drop);
+    return drop.isAccepted();
+}
+
+void DropFilesStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::ListView});
+    if (record == nullptr)
+        return;
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    QList<QUrl> urls;
+    for (const std::string& path : step.paths)
+        urls.push_back(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+    QMimeData data;
+    data.setUrls(urls);
+    if (!DragOverList(*view, data, view->viewport()->rect().center(),
+                      Qt::CopyAction | Qt::MoveAction | Qt::LinkAction))
+        ADD_FAILURE() << step.Describe() << ": the list did not take the drop";
+}
+
+void DragRowsStep(Gui& gui, const Step& step)
+{
+    ControlRecord* record = Usable(gui, step, {ControlKind::ListView});
+    if (record == nullptr)
+        return;
+    auto* view = static_cast<QTableView*>(record->widget.data());
+    const ListViewModel* model = record->model.data();
+    const int rows = model == nullptr ? 0 : model->RowCount();
+    const std::vector<int> selected = SelectedListRows(gui, step.window, step.control);
+    if (model == nullptr || selected.empty() || step.index < 0 || step.index > rows) {
+        ADD_FAILURE() << step.Describe() << ": no rows selected, or no such place";
+        return;
+    }
+    // The upper edge of the row it goes before, or the lower edge of the last row.
+    const int row = std::min(step.index, rows - 1);
+    view->scrollTo(model->index(row, 0), QAbstractItemView::EnsureVisible);
+    const QRect rect = view->visualRect(model->index(row, 0));
+    const QPoint point(rect.center().x(), step.index < rows ? rect.top() + 1 : rect.bottom() - 1);
+    // A person cannot start a drag where the list allows none.
+    const bool taken = view->dragEnabled() && [&] {
+        const std::unique_ptr<QMimeData> data(RowDragData(*view, selected));
+        return DragOverList(*view, *data, point, Qt::MoveAction);
+    }();
+    if (taken != step.checked)
+        ADD_FAILURE() << step.Describe()
+                      << (taken ? ": the list took the drag" : ": the list refused the drag");
+}
+
 } // namespace
 
 void PlayStep(Gui& gui, const Step& step)
@@ -391,6 +458,12 @@ void PlayStep(Gui& gui, const Step& step)
         return;
     case Step::Kind::PressShortcut:
         PressShortcutStep(gui, step);
+        return;
+    case Step::Kind::DropFiles:
+        DropFilesStep(gui, step);
+        return;
+    case Step::Kind::DragRows:
+        DragRowsStep(gui, step);
         return;
     case Step::Kind::Check:
         if (step.body)

@@ -105,6 +105,20 @@ Step DragScrollBar(int window, int control, int position)
     return Make(Step::Kind::DragScrollBar, window, control, position);
 }
 
+Step DropFiles(int window, int control, std::vector<std::string> paths)
+{
+    Step step = Make(Step::Kind::DropFiles, window, control);
+    step.paths = std::move(paths);
+    return step;
+}
+
+Step DragRows(int window, int control, int before, bool taken)
+{
+    Step step = Make(Step::Kind::DragRows, window, control, before);
+    step.checked = taken;
+    return step;
+}
+
 Step Check(std::function<void()> body)
 {
     Step step = Make(Step::Kind::Check, -1, -1);
@@ -252,6 +266,15 @@ std::string Step::Describe() const
     case Kind::DragScrollBar:
         at("DragScrollBar");
         out << ", " << index;
+        break;
+    case Kind::DropFiles:
+        at("DropFiles");
+        for (const std::string& path : paths)
+            out << ", \"" << path << '"';
+        break;
+    case Kind::DragRows:
+        at("DragRows");
+        out << ", before " << index << (checked ? "" : ", refused");
         break;
     case Kind::Check:
         out << "Check(";

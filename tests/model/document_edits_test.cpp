@@ -2,8 +2,10 @@
 // each sets `modified` (the one place that does), numbering from the counter, and what
 // renaming, deleting and prioritising a category do to the lists.
 #include "model/document_edits.h"
+#include "model/undo_history.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -302,6 +304,110 @@ TEST(TaskEdits, DeleteRemovesEachNamedPositionOnceWhateverTheOrder)
         EXPECT_EQ(TaskCategories(doc), c.left);
         EXPECT_EQ(doc.tasks.Cursor(), static_cast<std::ptrdiff_t>(c.left.size()) - 1);
         EXPECT_EQ(doc.tasks.Points().size(), c.left.size());
+    }
+}
+
+// Six tasks "0".."5" with priorities and flags of their own, so the completion tally can be
+// seen to travel with its task.
+RuruDocument Numbered()
+{
+    RuruDocument doc;
+    for (int n = 0; n < 6; ++n)
+        doc.tasks.Append(Task{.text = std::to_string(n),
+                              .priority = std::to_string(n + 1),
+                              .completed = static_cast<std::int8_t>(n % 2)});
+    doc.history.SetRecording(true);
+    return doc;
+}
+
+std::string Order(const RuruDocument& doc)
+{
+    std::string order;
+    for (const Task& task : doc.tasks.Items())
+        order += task.text;
+    return order;
+}
+
+TEST(MoveTasks, MovesTheTasksTogetherInTheirOrderAndUndoPutsThemBack)
+{
+    struct Case {
+        std::vector<std::size_t> positions;
+        std::size_t before;
+        const char* order;      // after the move; "" when nothing moves
+        std::size_t landed = 0; // where the first moved task went
+        const char* caption = "Move Task";
+    };
+    const Case cases[] = {
+        {{1}, 4, "023145", 3},                     // forward
+        {{4}, 1, "041235", 1},                     // backward
+        {{0}, 6, "123450", 5},                     // to the end
+        {{5}, 0, "501234", 0},                     // to the front
+        {{4, 1}, 0, "140235", 0, "Move Tasks"},    // several, given in any order
+        {{0, 2, 5}, 4, "130254", 2, "Move Tasks"}, // several, around the place
+        {{1, 3}, 6, "024513", 4, "Move Tasks"},    // several to the end
+        {{2}, 2, ""},                              // onto itself
+        {{2}, 3, ""},                              // right after itself
+        {{2, 3}, 3, ""},                           // into the middle of the block itself
+        {{2, 3, 3}, 4, ""},                        // repeats count once
+        {{6}, 0, ""},                              // no such task
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.positions) + " before " + std::to_string(c.before));
+        RuruDocument doc = Numbered();
+        doc.tasks.First();
+        const std::optional<std::size_t> landed = MoveTasks(doc, c.positions, c.before);
+        if (*c.order == '\0') {
+            EXPECT_FALSE(landed);
+            EXPECT_EQ(Order(doc), "012345");
+            EXPECT_FALSE(doc.modified);
+            EXPECT_FALSE(doc.history.CanUndo()) << "no step for a move that moves nothing";
+            continue;
+        }
+        ASSERT_TRUE(landed);
+        EXPECT_EQ(*landed, c.landed);
+        EXPECT_EQ(Order(doc), c.order);
+        EXPECT_TRUE(doc.modified);
+        EXPECT_EQ(doc.tasks.Cursor(), 5) << "on the last task, as after a rebuild";
+        for (std::size_t position = 0; position < 6; ++position) {
+            const int n = std::stoi(doc.tasks[position].text);
+            EXPECT_EQ(doc.tasks.Points()[position], n + 1);
+            EXPECT_EQ(doc.tasks.CompletedFlags()[position], n % 2);
+        }
+        EXPECT_EQ(doc.history.UndoCaption(), c.caption);
+        UndoChange(doc);
+        EXPECT_EQ(Order(doc), "012345");
+        EXPECT_EQ(doc.tasks.Points()[4], 5);
+        RedoChange(doc);
+        EXPECT_EQ(Order(doc), c.order);
+    }
+}
+
+// Every set of tasks of a short list to every place, against moving them one by one by hand.
+TEST(MoveTasks, AgreesWithTakingTheTasksOutAndPuttingThemInForEverySetAndPlace)
+{
+    constexpr std::size_t kCount = 6;
+    for (unsigned set = 1; set < (1u << kCount); ++set) {
+        std::vector<std::size_t> positions;
+        for (std::size_t position = 0; position < kCount; ++position)
+            if ((set >> position) & 1u)
+                positions.push_back(position);
+        for (std::size_t before = 0; before <= kCount; ++before) {
+            std::string moved;
+            std::string kept;
+            std::size_t keptBefore = 0;
+            for (std::size_t position = 0; position < kCount; ++position) {
+                const bool isMoved = (set >> position) & 1u;
+                (isMoved ? moved : kept) += static_cast<char>('0' + position);
+                keptBefore += !isMoved && position < before ? 1 : 0;
+            }
+            std::string expected = kept;
+            expected.insert(keptBefore, moved);
+            RuruDocument doc = Numbered();
+            MoveTasks(doc, positions, before);
+            EXPECT_EQ(Order(doc), expected) << "set " << set << " before " << before;
+            UndoChange(doc);
+            EXPECT_EQ(Order(doc), "012345") << "set " << set << " before " << before;
+        }
     }
 }
 

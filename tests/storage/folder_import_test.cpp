@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace ruru {
@@ -252,6 +253,97 @@ TEST(FolderImport, AgreesWithThePlainRuleOnAMixedList)
         EXPECT_TRUE(SameTasks(doc.tasks.Items(), expected)) << "subfolders " << subfolders;
         EXPECT_GT(doc.tasks.Count(), 120U) << "the fixture must import something";
     }
+}
+
+// Dropped files by the import rule: each the task its folder's import would make, in the
+// category asked for or "/", once, and nothing at all when nothing is new.
+TEST(ImportFiles, EachFileIsTheTaskItsFoldersImportWouldMake)
+{
+    struct Case {
+        const char* name;
+        bool includeSubfolders;
+        std::vector<std::string> paths;
+        std::vector<std::string> texts; // of the tasks added, in order
+        std::vector<std::string> categories;
+        std::size_t alreadyListed = 0;
+        std::size_t lineBreakFiles = 0;
+    };
+    const Case cases[] = {
+        {"into a category", false, {"/d/one.txt", "/e/two.txt"}, {"one.txt", "two.txt"}, {"Work"}},
+        {"under All: the root category, added once",
+         true,
+         {"/d/one.txt", "/e/two.txt"},
+         {"one.txt", "two.txt"},
+         {"Work", "/"}},
+        {"listed already in that category", false, {"/d/listed.txt", "/d/new.txt"}, {"new.txt"}, {"Work"}, 1},
+        {"listed only in another category", true, {"/d/listed.txt"}, {"listed.txt"}, {"Work", "/"}},
+        {"one name twice in a drop", false, {"/d/a.txt", "/e/a.txt"}, {"a.txt"}, {"Work"}, 1},
+        {"a line break in the name or its folder",
+         false,
+         {"/d/x\ny.txt", "/d\r/z.txt", "/d/ok.txt"},
+         {"ok.txt"},
+         {"Work"},
+         0,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuruDocument doc;
+        doc.categories.items.push_back(Category{"Work"});
+        doc.tasks.Append(Existing("listed.txt", "Work"));
+        const FolderImportChoices choices{.includeSubfolders = c.includeSubfolders, .category = "Work"};
+        const FolderImportReport report = ImportFiles(doc, c.paths, choices);
+        std::vector<std::string> texts;
+        for (std::size_t position = 1; position < doc.tasks.Count(); ++position) {
+            const Task& task = doc.tasks[position];
+            texts.push_back(task.text);
+            EXPECT_EQ(task.category, c.includeSubfolders ? "/" : "Work");
+            EXPECT_EQ(task.priority, "1");
+            EXPECT_EQ(task.completed, 0);
+            EXPECT_EQ(task.index, 0);
+            EXPECT_TRUE(task.externalFile.ends_with("/" + task.text)) << task.externalFile;
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(CategoryNames(doc), c.categories);
+        EXPECT_EQ(report.tasksAdded, c.texts.size());
+        EXPECT_EQ(report.alreadyListed, c.alreadyListed);
+        EXPECT_EQ(report.walk.lineBreakFiles, c.lineBreakFiles);
+        EXPECT_TRUE(doc.modified);
+    }
+}
+
+TEST(ImportFiles, ADropOfNothingNewChangesNothing)
+{
+    RuruDocument doc;
+    doc.tasks.Append(Existing("listed.txt", "/"));
+    doc.history.SetRecording(true);
+    const FolderImportReport report = ImportFiles(doc, {"/d/listed.txt", "/d/a\nb"}, FolderImportChoices{});
+    EXPECT_EQ(report.tasksAdded, 0u);
+    EXPECT_EQ(report.walk.lineBreakFiles, 1u);
+    EXPECT_EQ(doc.tasks.Count(), 1u);
+    EXPECT_TRUE(doc.categories.items.empty()) << "no \"/\" for a drop that adds no task";
+    EXPECT_FALSE(doc.modified);
+    EXPECT_FALSE(doc.history.CanUndo());
+}
+
+TEST(ImportFiles, DroppingAFoldersFilesMakesWhatImportingTheFolderMakes)
+{
+    const TempFolder temp;
+    const std::string root = temp.Slash();
+    MakeTree(temp.path, {"a.txt", "b.png"});
+    RuruDocument imported;
+    ImportFolder(imported, root, FolderImportChoices{});
+    RuruDocument dropped;
+    ImportFiles(dropped, {root + "b.png", root + "a.txt"}, FolderImportChoices{});
+    EXPECT_EQ(CategoryNames(dropped), CategoryNames(imported));
+    EXPECT_EQ(TasksByFile(dropped).size(), 2u);
+    for (const auto& [file, task] : TasksByFile(imported)) {
+        const Task& twin = TasksByFile(dropped)[file];
+        EXPECT_EQ(std::tie(twin.text, twin.category, twin.priority, twin.completed),
+                  std::tie(task.text, task.category, task.priority, task.completed));
+    }
+    ImportFiles(imported, {root + "a.txt"}, FolderImportChoices{});
+    EXPECT_EQ(imported.tasks.Count(), 2u) << "a dropped file its folder's import listed is a duplicate";
 }
 
 } // namespace

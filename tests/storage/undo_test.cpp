@@ -4,6 +4,7 @@
 // the history keeps, and its bounds.
 #include "model/document_edits.h"
 #include "model/undo_history.h"
+#include "storage/folder_import.h"
 #include "storage/todo_format.h"
 
 #include <functional>
@@ -109,6 +110,15 @@ const std::vector<Change>& Changes()
              const UndoGroup group(doc, "Delete Task");
              DeleteTasks(doc, {1});
              AppendNewCategory(doc, "Later", CategoryAddMarks::Never);
+         }},
+        {"Move Task", [](RuruDocument& doc) { MoveTasks(doc, {0}, 4); }},
+        {"Move Tasks",
+         [](RuruDocument& doc) {
+             MoveTasks(doc, {3, 1}, 0);
+         }},
+        {"Drop Files",
+         [](RuruDocument& doc) {
+             ImportFiles(doc, {"/tmp/drop/a.txt", "/srv/b.txt", "/tmp/drop/a.txt"}, FolderImportChoices{});
          }},
         {"Reload", [](RuruDocument& doc) {
              RuruDocument other;
