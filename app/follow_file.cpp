@@ -8,7 +8,6 @@
 #include "storage/todo_file.h"
 #include "view/main_window.h"
 #include "view/task_list_view.h"
-#include "view/task_rows.h"
 
 #include <cerrno>
 #include <future>
@@ -29,16 +28,6 @@ struct ShownPlace {
     Task task;
 };
 
-const std::string* FilterOf(const std::string& filter)
-{
-    return filter == kAllCategories ? nullptr : &filter;
-}
-
-bool Shown(const Task& task, const std::string* filter)
-{
-    return filter == nullptr || task.category == *filter;
-}
-
 // A task counts as the same one while its texts and attached file are; ticking it off
 // elsewhere keeps it current.
 bool SameTask(const Task& a, const Task& b)
@@ -53,9 +42,9 @@ ShownPlace TakeShownPlace(const AppContext& ctx)
     int row = platform::CurrentListRow(ctx.gui, kMainWindow, kTaskList);
     if (row < 0)
         return place;
-    const std::string* filter = FilterOf(place.filter);
+    const ShownRowRule rule = CurrentRowRule(ctx);
     for (const Task& task : ctx.doc.tasks.Items()) {
-        if (Shown(task, filter) && row-- == 0) {
+        if (rule.Shows(task) && row-- == 0) {
             place.hasTask = true;
             place.task = task;
             break;
@@ -69,15 +58,14 @@ void ShowAtPlace(AppContext& ctx, const ShownPlace& place)
     auto& gui = ctx.gui;
     FillCategoryBox(ctx);
     SelectCategoryEntry(ctx, place.filter);
-    const std::string* filter = FilterOf(ctx.doc.filterText);
-    platform::ClearListRows(gui, kMainWindow, kTaskList);
-    platform::SetListRows(gui, kMainWindow, kTaskList, PackTaskRows(ctx.doc.tasks.Items(), filter));
-    ctx.doc.tasks.Traversed();
+    // The find field keeps its text, so the rows are found again in the new list.
+    RefreshTaskList(ctx, Refresh::AllRows);
     int row = -1;
     if (place.hasTask) {
+        const ShownRowRule rule = CurrentRowRule(ctx);
         int shown = 0;
         for (const Task& task : ctx.doc.tasks.Items()) {
-            if (!Shown(task, filter))
+            if (!rule.Shows(task))
                 continue;
             if (SameTask(task, place.task)) {
                 row = shown;

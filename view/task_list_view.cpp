@@ -88,6 +88,32 @@ void RefreshTaskList(AppContext& ctx, Refresh what)
     KeepCurrentRow(ctx, row);
 }
 
+bool ShownRowRule::Shows(const Task& task) const
+{
+    return (category == kAllCategories || task.category == category) && TaskMatches(task, find);
+}
+
+ShownRowRule CurrentRowRule(const AppContext& ctx)
+{
+    return {ctx.doc.filterText, MakeFindText(ctx.find.shownText)};
+}
+
+int RowOfTask(const AppContext& ctx, std::size_t position)
+{
+    const std::vector<Task>& tasks = ctx.doc.tasks.Items();
+    if (position >= tasks.size())
+        return -1;
+    const ShownRowRule rule = CurrentRowRule(ctx);
+    if (rule.category == kAllCategories && rule.find.folded.empty())
+        return static_cast<int>(position);
+    if (!rule.Shows(tasks[position]))
+        return -1;
+    const auto shownBefore =
+        std::count_if(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(position),
+                      [&rule](const Task& task) { return rule.Shows(task); });
+    return static_cast<int>(shownBefore);
+}
+
 void ShowTaskRows(AppContext& ctx, platform::ListRows rows)
 {
     auto& gui = ctx.gui;
@@ -98,23 +124,6 @@ void ShowTaskRows(AppContext& ctx, platform::ListRows rows)
 }
 
 namespace {
-
-// The row that shows the task at `position` under the box's filter; -1 when it is not shown.
-int RowOfTask(const AppContext& ctx, std::size_t position)
-{
-    const std::vector<Task>& tasks = ctx.doc.tasks.Items();
-    if (position >= tasks.size())
-        return -1;
-    const std::string& filter = ctx.doc.filterText;
-    if (filter == kAllCategories)
-        return static_cast<int>(position);
-    if (tasks[position].category != filter)
-        return -1;
-    const auto shownBefore =
-        std::count_if(tasks.begin(), tasks.begin() + static_cast<std::ptrdiff_t>(position),
-                      [&filter](const Task& task) { return task.category == filter; });
-    return static_cast<int>(shownBefore);
-}
 
 // The box takes or gives back only the entries at the end, as Add Category and Import Folder
 // gave them, so undoing either costs what the command cost. The filter's entry, when taken,
@@ -150,7 +159,8 @@ void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome)
     // The refills below walk both lists and move their cursors.
     const std::ptrdiff_t taskCursor = doc.tasks.Cursor();
     const std::ptrdiff_t categoryCursor = doc.categories.cursor;
-    bool rebuild = outcome.rows;
+    // Whether a restored task still holds the find text is known only by looking again.
+    bool rebuild = outcome.rows || !ctx.find.shownText.empty();
     if (outcome.categories || outcome.categoryTail != 0) {
         const std::string shown = doc.filterText;
         if (outcome.categories || !FollowCategoryTail(ctx, outcome.categoryTail)) {

@@ -2,9 +2,11 @@
 // Rows are copies of task texts; the document stays the only owner of the tasks.
 #pragma once
 
+#include "model/text_find.h"
 #include "view/context.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace ruru {
@@ -18,6 +20,17 @@ enum class Refresh {
 // Either way the previously current row position is made current again, when the list still
 // has it.
 void RefreshTaskList(AppContext& ctx, Refresh what);
+
+// Which tasks the rows show: those of the View box's category ("All": every one) that hold the
+// text the rows were last found for.
+struct ShownRowRule {
+    std::string category;
+    FindText find;
+    bool Shows(const Task& task) const;
+};
+ShownRowRule CurrentRowRule(const AppContext& ctx);
+// The row that shows the task at `position` by that rule; -1 when it is not shown.
+int RowOfTask(const AppContext& ctx, std::size_t position);
 
 // Shows these rows in place of the list's, keeping the current row's position as a rebuild
 // does.

@@ -101,6 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReloadCase{"FilterCategoryDeleted", "category delete", "Work", 5, "All", ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// The find field keeps its text through a reload, and the rows are found again in the new list.
+TEST_F(FollowFile, AReloadKeepsFindingTheFieldsText)
+{
+    std::uint32_t loaded = 0;
+    Run({file},
+        {ps::TypeText(kMainWindow, kFindField, "re"),
+         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText == "re"; }, "the search done"),
+         ps::SelectRow(kMainWindow, kTaskList, 1), ps::Check([&] {
+             ASSERT_EQ(CurrentText(), "Review budget");
+             loaded = ctx.fileStamp.checksum;
+         }),
+         Outside("add '" + file + "' 'Repaint fence' -c Home"),
+         ps::WaitUntil([&] { return ctx.fileStamp.checksum != loaded; }, "the file read again"),
+         ps::Check([&] {
+             EXPECT_EQ(Rows(), 3);
+             EXPECT_EQ(Status(1), "Tasks : 3 / 6");
+             EXPECT_EQ(CurrentText(), "Review budget");
+         }),
+         ExitClean()});
+}
+
 TEST_F(FollowFile, UnsavedChangesTakeTheOutsideChangeByMerging)
 {
     Run({file}, {Menu(item::MarkAllCompleted), Outside("add '" + file + "' 'Added by ruru' -c Home"),

@@ -108,6 +108,31 @@ TEST_F(UndoInWindow, KeysUndoAndRedoUnderTheFilter)
          ps::Check([&] { EXPECT_EQ(ReadFile(file), original); }), ExitClean()});
 }
 
+// Under a find text the rows are found ones: the restored task's row shows it again, and is
+// current.
+TEST_F(UndoInWindow, UndoUnderAFindTextRewritesTheFoundRow)
+{
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
+    const auto cell = [this](int row, int column) {
+        return platform::ListCellText(*gui, kMainWindow, kTaskList, row, column);
+    };
+    Run({file},
+        {ps::TypeText(kMainWindow, kFindField, "re"),
+         ps::WaitUntil([&] { return !ctx.find.running && ctx.find.shownText == "re"; }, "the search done"),
+         ps::SelectRow(kMainWindow, kTaskList, 1), Menu(item::ToggleCompleted),
+         ps::Check([&] { ASSERT_EQ(cell(1, 4), "Yes"); }), Menu(item::Undo), ps::Check([&] {
+             EXPECT_EQ(Rows(), 2);
+             EXPECT_EQ(CurrentRow(), 1);
+             EXPECT_EQ(cell(1, 0), "Review budget");
+             EXPECT_EQ(cell(1, 4), "No");
+         }),
+         Menu(item::Redo), ps::Check([&] {
+             EXPECT_EQ(CurrentRow(), 1);
+             EXPECT_EQ(cell(1, 4), "Yes");
+         }),
+         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+}
+
 // Undoing Add Category takes only the box's last entry: a filter on it falls back to "All",
 // any other filter stays. Redo gives the entry back at the end without changing the filter.
 TEST_F(UndoInWindow, AddCategoryUndoesInTheBoxAndTheFilterFollows)
