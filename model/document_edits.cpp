@@ -296,18 +296,21 @@ void SetCategoryPriority(RuruDocument& doc, const std::string& name, const std::
                 task.priority = priority;
         });
     } else {
-        undo::PrioritiesSwapped record{PositionSet(doc.tasks.Count()), {}};
-        std::size_t bytes = 0;
+        undo::PrioritiesSwapped record;
+        record.tasks = PositionSet(doc.tasks.Count());
+        record.bytes.reserve(doc.tasks.Count()); // trimmed below: growing it would cost more
         std::size_t position = 0;
         doc.tasks.EditEach([&](Task& task) {
             if (task.category == name && task.priority != priority) {
                 record.tasks.Add(position);
-                bytes += sizeof(std::string) + task.priority.capacity();
-                record.priorities.push_back(std::exchange(task.priority, priority));
+                record.Keep(task.priority);
+                task.priority = priority;
             }
             ++position;
         });
-        Record(doc, std::move(record), bytes + record.tasks.Bytes());
+        record.bytes.shrink_to_fit();
+        const std::size_t bytes = record.Bytes();
+        Record(doc, std::move(record), bytes);
     }
     Changed(doc);
 }

@@ -176,11 +176,22 @@ struct Apply {
     }
     Touched operator()(undo::PrioritiesSwapped& record) const
     {
+        undo::PrioritiesSwapped other;
+        other.bytes.reserve(record.bytes.size());
         std::size_t next = 0;
+        std::size_t nextLonger = 0;
         record.tasks.ForEach([&](std::size_t position) {
-            doc.tasks.EditAt(position,
-                             [&](Task& task) { std::swap(task.priority, record.priorities[next++]); });
+            doc.tasks.EditAt(position, [&](Task& task) {
+                const char byte = record.bytes[next++];
+                std::string kept = byte == undo::PrioritiesSwapped::kLongerText
+                                       ? std::move(record.longer[nextLonger++])
+                                       : std::string(1, byte);
+                other.Keep(task.priority);
+                task.priority = std::move(kept);
+            });
         });
+        record.bytes = std::move(other.bytes);
+        record.longer = std::move(other.longer);
         return {std::nullopt, true, false};
     }
     Touched operator()(undo::NameSwapped& record) const
@@ -302,6 +313,28 @@ void Record(RuruDocument& doc, undo::Record record, std::size_t recordBytes)
     history.open->records.push_back(std::move(record));
     history.open->bytes += recordBytes;
 }
+
+namespace undo {
+
+void PrioritiesSwapped::Keep(std::string& text)
+{
+    if (text.size() == 1 && text[0] != kLongerText) {
+        bytes.push_back(text[0]);
+        return;
+    }
+    bytes.push_back(kLongerText);
+    longer.push_back(std::move(text));
+}
+
+std::size_t PrioritiesSwapped::Bytes() const
+{
+    std::size_t total = bytes.capacity() + tasks.Bytes() + longer.capacity() * sizeof(std::string);
+    for (const std::string& text : longer)
+        total += text.capacity();
+    return total;
+}
+
+} // namespace undo
 
 namespace {
 

@@ -113,7 +113,15 @@ struct CategoryMoved { // category delete (to "-", nothing appended) and rename 
 };
 struct PrioritiesSwapped { // Set Category Priority: the tasks it changed and their other texts
     PositionSet tasks;
-    std::vector<std::string> priorities;
+    // A byte per task, its text when that is one byte (the usual "1".."5"), so a category of
+    // a million tasks costs a megabyte; kLongerText marks any other text, kept in `longer` in
+    // task order.
+    static constexpr char kLongerText = '\0';
+    std::string bytes;
+    std::vector<std::string> longer;
+    void Keep(std::string& text); // copies one byte, or takes the text
+
+    std::size_t Bytes() const;
 };
 struct NameSwapped {
     std::string projectName;

@@ -48,6 +48,9 @@ RuruDocument Fixture()
     doc.tasks.Append(Task{.text = "Apples", .category = "Gone", .priority = "2", .index = 4, .completed = 1});
     doc.tasks.Append(
         Task{.text = "Rake", .category = "Shed", .priority = "5", .externalFile = "r.png", .index = 5});
+    // Priority texts other than one byte, which the history keeps apart.
+    doc.tasks.Append(Task{.text = "Weed", .category = "Home", .priority = "", .index = 6});
+    doc.tasks.Append(Task{.text = "Mow", .category = "Home", .priority = "high", .index = 7});
     doc.taskCounter = 1;
     doc.tasks.SetCursor(1);
     doc.categories.cursor = 2;
@@ -94,6 +97,7 @@ const std::vector<Change>& Changes()
         {"Rename Category", [](RuruDocument& doc) { RenameCategory(doc, "Home", "House"); }},
         {"Rename Category", [](RuruDocument& doc) { RenameCategory(doc, "Shed", "Work"); }},
         {"Set Category Priority", [](RuruDocument& doc) { SetCategoryPriority(doc, "Home", "3"); }},
+        {"Set Category Priority", [](RuruDocument& doc) { SetCategoryPriority(doc, "Home", "high"); }},
         {"Project Options", [](RuruDocument& doc) { SetProjectName(doc, "Allotment"); }},
         {"Import Folder",
          [](RuruDocument& doc) {
