@@ -336,9 +336,10 @@ TEST(ImportFiles, DroppingAFoldersFilesMakesWhatImportingTheFolderMakes)
     RuruDocument dropped;
     ImportFiles(dropped, {root + "b.png", root + "a.txt"}, FolderImportChoices{});
     EXPECT_EQ(CategoryNames(dropped), CategoryNames(imported));
-    EXPECT_EQ(TasksByFile(dropped).size(), 2u);
+    std::map<std::string, Task> droppedTasks = TasksByFile(dropped);
+    EXPECT_EQ(droppedTasks.size(), 2u);
     for (const auto& [file, task] : TasksByFile(imported)) {
-        const Task& twin = TasksByFile(dropped)[file];
+        const Task& twin = droppedTasks[file];
         EXPECT_EQ(std::tie(twin.text, twin.category, twin.priority, twin.completed),
                   std::tie(task.text, task.category, task.priority, task.completed));
     }
