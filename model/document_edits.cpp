@@ -96,6 +96,41 @@ std::vector<std::uint32_t> SortOrder(RuruDocument& doc, std::span<const Item> it
     return order;
 }
 
+// Sets the priority of the tasks of category `name` and answers what they had. Which tasks
+// change is as good as random (a priority is one of five), so a one-byte text is kept without
+// a branch on whether it changed: the mispredictions would cost more than the edit itself.
+undo::PrioritiesSwapped SetPrioritiesRecorded(TaskList& tasks, const std::string& name,
+                                              const std::string& priority)
+{
+    using undo::PrioritiesSwapped;
+    PrioritiesSwapped record;
+    record.tasks = PositionSet(tasks.Count());
+    record.bytes.resize(tasks.Count()); // trimmed below: growing it would cost more
+    std::size_t kept = 0;
+    std::size_t position = 0;
+    const bool oneByte = priority.size() == 1;
+    tasks.EditEach([&](Task& task) {
+        if (task.category == name) {
+            std::string& old = task.priority;
+            if (oneByte && old.size() == 1 && old[0] != PrioritiesSwapped::kLongerText) {
+                const bool changed = old[0] != priority[0];
+                record.tasks.AddIf(position, changed);
+                record.bytes[kept] = old[0];
+                kept += std::size_t{changed};
+            } else if (old != priority) {
+                record.tasks.Add(position);
+                record.bytes[kept++] = PrioritiesSwapped::kLongerText;
+                record.longer.push_back(std::move(old));
+            }
+            task.priority = priority;
+        }
+        ++position;
+    });
+    record.bytes.resize(kept);
+    record.bytes.shrink_to_fit();
+    return record;
+}
+
 } // namespace
 
 void AddNumberedTask(RuruDocument& doc, Task task)
@@ -296,19 +331,7 @@ void SetCategoryPriority(RuruDocument& doc, const std::string& name, const std::
                 task.priority = priority;
         });
     } else {
-        undo::PrioritiesSwapped record;
-        record.tasks = PositionSet(doc.tasks.Count());
-        record.bytes.reserve(doc.tasks.Count()); // trimmed below: growing it would cost more
-        std::size_t position = 0;
-        doc.tasks.EditEach([&](Task& task) {
-            if (task.category == name && task.priority != priority) {
-                record.tasks.Add(position);
-                record.Keep(task.priority);
-                task.priority = priority;
-            }
-            ++position;
-        });
-        record.bytes.shrink_to_fit();
+        undo::PrioritiesSwapped record = SetPrioritiesRecorded(doc.tasks, name, priority);
         const std::size_t bytes = record.Bytes();
         Record(doc, std::move(record), bytes);
     }

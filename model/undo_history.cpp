@@ -176,22 +176,32 @@ struct Apply {
     }
     Touched operator()(undo::PrioritiesSwapped& record) const
     {
-        undo::PrioritiesSwapped other;
-        other.bytes.reserve(record.bytes.size());
+        // One-byte texts on both sides trade places in place; only longer ones move.
+        constexpr char kLonger = undo::PrioritiesSwapped::kLongerText;
+        const auto oneByte = [](const std::string& text) { return text.size() == 1 && text[0] != kLonger; };
+        std::vector<std::string> longer;
         std::size_t next = 0;
         std::size_t nextLonger = 0;
         record.tasks.ForEach([&](std::size_t position) {
             doc.tasks.EditAt(position, [&](Task& task) {
-                const char byte = record.bytes[next++];
-                std::string kept = byte == undo::PrioritiesSwapped::kLongerText
-                                       ? std::move(record.longer[nextLonger++])
-                                       : std::string(1, byte);
-                other.Keep(task.priority);
-                task.priority = std::move(kept);
+                char& byte = record.bytes[next++];
+                std::string& text = task.priority;
+                if (byte != kLonger && oneByte(text)) {
+                    std::swap(byte, text[0]);
+                    return;
+                }
+                std::string kept =
+                    byte == kLonger ? std::move(record.longer[nextLonger++]) : std::string(1, byte);
+                if (oneByte(text)) {
+                    byte = text[0];
+                } else {
+                    byte = kLonger;
+                    longer.push_back(std::move(text));
+                }
+                text = std::move(kept);
             });
         });
-        record.bytes = std::move(other.bytes);
-        record.longer = std::move(other.longer);
+        record.longer = std::move(longer);
         return {std::nullopt, true, false};
     }
     Touched operator()(undo::NameSwapped& record) const
@@ -212,22 +222,13 @@ struct Apply {
 
 } // namespace
 
-void PositionSet::Add(std::size_t position)
+void PositionSet::MakeDense()
 {
-    ++count;
-    if (!dense) {
-        list.push_back(static_cast<std::uint32_t>(position));
-        // Past one position in 32 the bits are smaller than the list.
-        if (list.size() * 32 <= universe)
-            return;
-        dense = true;
-        bits.assign((universe + 63) / 64, 0);
-        for (const std::uint32_t listed : list)
-            bits[listed / 64] |= std::uint64_t{1} << (listed % 64);
-        std::vector<std::uint32_t>().swap(list);
-        return;
-    }
-    bits[position / 64] |= std::uint64_t{1} << (position % 64);
+    dense = true;
+    bits.assign((universe + 63) / 64, 0);
+    for (const std::uint32_t listed : list)
+        bits[listed / 64] |= std::uint64_t{1} << (listed % 64);
+    std::vector<std::uint32_t>().swap(list);
 }
 
 std::size_t PositionSet::Bytes() const
@@ -315,16 +316,6 @@ void Record(RuruDocument& doc, undo::Record record, std::size_t recordBytes)
 }
 
 namespace undo {
-
-void PrioritiesSwapped::Keep(std::string& text)
-{
-    if (text.size() == 1 && text[0] != kLongerText) {
-        bytes.push_back(text[0]);
-        return;
-    }
-    bytes.push_back(kLongerText);
-    longer.push_back(std::move(text));
-}
 
 std::size_t PrioritiesSwapped::Bytes() const
 {

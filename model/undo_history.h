@@ -31,7 +31,31 @@ struct RuruDocument;
 class PositionSet {
 public:
     explicit PositionSet(std::size_t taskCount = 0) : universe(taskCount) {}
-    void Add(std::size_t position); // ascending, each below taskCount
+    void Add(std::size_t position) // ascending, each below taskCount
+    {
+        ++count;
+        if (dense) {
+            bits[position / 64] |= std::uint64_t{1} << (position % 64);
+            return;
+        }
+        list.push_back(static_cast<std::uint32_t>(position));
+        // Past one position in 32 the bits are smaller than the list.
+        if (list.size() * 32 > universe)
+            MakeDense();
+    }
+    // Add(position) when `add`; for a pass over many tasks where which ones change is as good
+    // as random: once dense, no branch on `add`, whose mispredictions would cost more than the
+    // change itself.
+    void AddIf(std::size_t position, bool add)
+    {
+        if (!dense) {
+            if (add)
+                Add(position);
+            return;
+        }
+        bits[position / 64] |= std::uint64_t{add} << (position % 64);
+        count += std::size_t{add};
+    }
     bool Empty() const { return count == 0; }
     std::size_t Bytes() const;
     template <typename Visit> void ForEach(Visit&& visit) const
@@ -47,6 +71,8 @@ public:
     }
 
 private:
+    void MakeDense();
+
     std::size_t universe;
     std::size_t count = 0;
     bool dense = false;
@@ -119,7 +145,6 @@ struct PrioritiesSwapped { // Set Category Priority: the tasks it changed and th
     static constexpr char kLongerText = '\0';
     std::string bytes;
     std::vector<std::string> longer;
-    void Keep(std::string& text); // copies one byte, or takes the text
 
     std::size_t Bytes() const;
 };

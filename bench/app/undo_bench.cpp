@@ -18,6 +18,7 @@
 #include "view/main_window.h"
 #include "view/task_list_view.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -69,13 +70,6 @@ struct Cost {
     Cost operator-(const Cost& from) const
     {
         return {wall - from.wall, cpu - from.cpu, faults - from.faults};
-    }
-    Cost& operator+=(const Cost& other)
-    {
-        wall += other.wall;
-        cpu += other.cpu;
-        faults += other.faults;
-        return *this;
     }
 };
 
@@ -244,13 +238,26 @@ const std::vector<Command>& Commands()
     return commands;
 }
 
-// One pass: the command with the history off, then on, each from the same list, then its
-// Undo and its Redo.
+// The middle of the ratios of paired runs: a pass that another process slowed moves a sum by
+// more than the history's own cost, but not the middle.
+double MedianRatio(const std::vector<Cost>& tops, const std::vector<Cost>& bottoms, double Cost::*field)
+{
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        ratios.push_back(tops[i].*field / bottoms[i].*field);
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t n = ratios.size();
+    return n % 2 == 1 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+}
+
+// One pass: the command with the history off and on, each from the same list, then its Undo
+// and its Redo. Which of off and on goes first alternates, since the second of two runs on a
+// fresh copy is a few percent faster either way.
 void RunUndoBenchmark(benchmark::State& state, const Command& command)
 {
     const RuruDocument original = bench::MakeSyntheticList(TaskCount());
     Window w(original);
-    Cost off, on, undo, redo;
+    std::vector<Cost> off, on, undo, redo;
     const auto once = [&](bool recording) {
         w.ctx.doc = original; // untimed; keeps the window's history switch, empties its steps
         ShowDocument(w.ctx);
@@ -259,28 +266,37 @@ void RunUndoBenchmark(benchmark::State& state, const Command& command)
             command.before(w);
         return w.Run(command.item, command.steps(w));
     };
+    bool offFirst = true;
     for (auto _ : state) {
-        off += once(false);
-        const Cost recorded = once(true);
-        on += recorded;
-        undo += w.Run(item::Undo);
-        redo += w.Run(item::Redo);
-        state.SetIterationTime(recorded.wall / 1000.0);
+        if (offFirst)
+            off.push_back(once(false));
+        on.push_back(once(true));
+        undo.push_back(w.Run(item::Undo));
+        redo.push_back(w.Run(item::Redo));
+        if (!offFirst)
+            off.push_back(once(false));
+        offFirst = !offFirst;
+        state.SetIterationTime(on.back().wall / 1000.0);
     }
-    const double passes = static_cast<double>(state.iterations());
-    state.counters["command_off_ms"] = off.wall / passes;
-    state.counters["command_on_ms"] = on.wall / passes;
-    state.counters["undo_ms"] = undo.wall / passes;
-    state.counters["redo_ms"] = redo.wall / passes;
-    state.counters["on_vs_off"] = on.wall / off.wall;
-    state.counters["undo_vs_command"] = undo.wall / on.wall;
-    state.counters["redo_vs_command"] = redo.wall / on.wall;
-    state.counters["cpu_on_vs_off"] = on.cpu / off.cpu;
-    state.counters["cpu_undo_vs_command"] = undo.cpu / on.cpu;
-    state.counters["cpu_redo_vs_command"] = redo.cpu / on.cpu;
-    state.counters["faults_command"] = on.faults / passes;
-    state.counters["faults_undo"] = undo.faults / passes;
-    state.counters["faults_redo"] = redo.faults / passes;
+    const auto mean = [](const std::vector<Cost>& costs, double Cost::*field) {
+        double total = 0;
+        for (const Cost& cost : costs)
+            total += cost.*field;
+        return total / static_cast<double>(costs.size());
+    };
+    state.counters["command_off_ms"] = mean(off, &Cost::wall);
+    state.counters["command_on_ms"] = mean(on, &Cost::wall);
+    state.counters["undo_ms"] = mean(undo, &Cost::wall);
+    state.counters["redo_ms"] = mean(redo, &Cost::wall);
+    state.counters["on_vs_off"] = MedianRatio(on, off, &Cost::wall);
+    state.counters["undo_vs_command"] = MedianRatio(undo, on, &Cost::wall);
+    state.counters["redo_vs_command"] = MedianRatio(redo, on, &Cost::wall);
+    state.counters["cpu_on_vs_off"] = MedianRatio(on, off, &Cost::cpu);
+    state.counters["cpu_undo_vs_command"] = MedianRatio(undo, on, &Cost::cpu);
+    state.counters["cpu_redo_vs_command"] = MedianRatio(redo, on, &Cost::cpu);
+    state.counters["faults_command"] = mean(on, &Cost::faults);
+    state.counters["faults_undo"] = mean(undo, &Cost::faults);
+    state.counters["faults_redo"] = mean(redo, &Cost::faults);
 }
 
 long PeakResidentKb()
@@ -322,7 +338,7 @@ const bool registered = [] {
     for (const Command& command : Commands())
         benchmark::RegisterBenchmark((std::string("BM_Undo") + command.name).c_str(), RunUndoBenchmark,
                                      command)
-            ->Iterations(3)
+            ->Iterations(12)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     return true;
