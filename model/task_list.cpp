@@ -2,6 +2,7 @@
 
 #include "model/apply_order.h"
 #include "model/memory_advice.h"
+#include "model/move_together.h"
 #include "model/text_rules.h"
 
 #include <algorithm>
@@ -196,72 +197,21 @@ void TaskList::Reserve(std::size_t count, const std::function<void(const void*, 
     Reserve(count);
 }
 
-namespace {
-
-// The order Move applies to the range [first, first + order.size()) that it changes: the
-// unmoved tasks before the landing place, the moved ones, the unmoved ones after it.
-std::vector<std::uint32_t> MoveOrder(std::span<const std::uint32_t> positions, std::size_t before,
-                                     std::size_t& first)
-{
-    first = std::min<std::size_t>(positions.front(), before);
-    const std::size_t end = std::max<std::size_t>(positions.back() + 1, before);
-    std::vector<std::uint32_t> order;
-    order.reserve(end - first);
-    const auto unmoved = [&](std::size_t from, std::size_t to) {
-        auto next = std::lower_bound(positions.begin(), positions.end(), from);
-        for (std::size_t position = from; position < to; ++position) {
-            if (next != positions.end() && *next == position)
-                ++next;
-            else
-                order.push_back(static_cast<std::uint32_t>(position - first));
-        }
-    };
-    unmoved(first, before);
-    for (const std::uint32_t position : positions)
-        order.push_back(static_cast<std::uint32_t>(position - first));
-    unmoved(before, end);
-    return order;
-}
-
-} // namespace
-
 std::size_t TaskList::Move(std::span<const std::uint32_t> positions, std::size_t before)
 {
-    if (positions.empty())
-        return std::min(before, Count());
     before = std::min(before, Count());
-    std::size_t first = 0;
-    std::vector<std::uint32_t> order = MoveOrder(positions, before, first);
-    const auto movedBefore = static_cast<std::size_t>(
-        std::lower_bound(positions.begin(), positions.end(), before) - positions.begin());
-    ReorderRange(first, order);
-    return before - movedBefore;
+    MoveTogether(records.items, positions, before);
+    MoveTogether(points, positions, before);
+    MoveTogether(flags, positions, before);
+    return MoveLanding(positions, before);
 }
 
 void TaskList::Unmove(std::span<const std::uint32_t> positions, std::size_t before)
 {
-    if (positions.empty())
-        return;
     before = std::min(before, Count());
-    std::size_t first = 0;
-    const std::vector<std::uint32_t> order = MoveOrder(positions, before, first);
-    std::vector<std::uint32_t> inverse(order.size());
-    for (std::uint32_t position = 0; position < order.size(); ++position)
-        inverse[order[position]] = position;
-    ReorderRange(first, inverse);
-}
-
-void TaskList::ReorderRange(std::size_t first, std::vector<std::uint32_t>& order)
-{
-    std::vector<std::int32_t> movedPoints(order.size());
-    std::vector<std::int8_t> movedFlags(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        movedPoints[i] = points[first + order[i]];
-        movedFlags[i] = flags[first + order[i]];
-    }
-    std::copy(movedPoints.begin(), movedPoints.end(), points.begin() + static_cast<std::ptrdiff_t>(first));
-    std::copy(movedFlags.begin(), movedFlags.end(), flags.begin() + static_cast<std::ptrdiff_t>(first));
-    ApplyOrder(std::span<Task>(records.items).subspan(first, order.size()), order);
+    MoveApart(records.items, positions, before);
+    MoveApart(points, positions, before);
+    MoveApart(flags, positions, before);
 }
 
 void TaskList::Reorder(std::vector<std::uint32_t>& order)

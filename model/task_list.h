@@ -133,8 +133,6 @@ public:
     std::span<const std::int8_t> CompletedFlags() const { return flags; }
 
 private:
-    // Position first + i receives the record that was at first + order[i]; order is used up.
-    void ReorderRange(std::size_t first, std::vector<std::uint32_t>& order);
     void Tally(std::size_t position)
     {
         const Task& task = records.items[position];
