@@ -1,5 +1,5 @@
-// A drop adds at most one step to the history. A drag rewrites only the rows it changed, so a
-// drag across a few rows of a long list costs those rows; a long one rebuilds the list.
+// A drop adds at most one step to the history. A drag moves the rows as it moved their tasks,
+// without packing a row's texts again.
 #include "app/list_drops.h"
 
 #include "dialogs/import_folder.h"
@@ -9,6 +9,7 @@
 #include "view/task_list_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,9 +18,6 @@
 namespace ruru {
 
 namespace {
-
-constexpr std::size_t kRewriteCostInRows = 16;
-constexpr std::size_t kRewriteRowsAlways = 4096; // however short the list: a blink either way
 
 std::string FoldersLeftText(std::size_t folders)
 {
@@ -91,14 +89,7 @@ void MoveDraggedTasks(AppContext& ctx, const platform::Event& event)
     const std::optional<std::size_t> landed = MoveTasks(ctx.doc, positions, before);
     if (!landed)
         return;
-    const std::size_t first = std::min(positions.front(), before);
-    const std::size_t end = std::max(positions.back() + 1, before);
-    // A row rewritten alone costs about what sixteen rows cost in a rebuild, which packs them
-    // all in one go: past that many rows the rebuild is the cheaper way to show the move.
-    if (end - first > kRewriteRowsAlways && (end - first) * kRewriteCostInRows > ctx.doc.tasks.Count())
-        RefreshTaskList(ctx, Refresh::AllRows);
-    else
-        RewriteRowRange(ctx, first, end);
+    MoveTaskRows(ctx, std::vector<std::uint32_t>(move.rows.begin(), move.rows.end()), before, false);
     const auto top = static_cast<int>(*landed);
     const auto dragged = std::find(move.rows.begin(), move.rows.end(), current);
     const int newCurrent =

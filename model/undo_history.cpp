@@ -48,7 +48,8 @@ struct Touched {
     std::optional<std::size_t> task; // the task it leaves touched, when one is
     bool rows = false;               // more than that task's row, or which tasks are shown
     bool categories = false;
-    std::ptrdiff_t categoryTail = 0; // as in UndoOutcome
+    std::ptrdiff_t categoryTail = 0;                 // as in UndoOutcome
+    std::optional<UndoOutcome::TaskMove> moved = {}; // as in UndoOutcome
 };
 
 // Applies one record to the document, and turns it into the record of the way back.
@@ -117,7 +118,8 @@ struct Apply {
             doc.tasks.Unmove(record.positions, record.before);
         else
             doc.tasks.Move(record.positions, record.before);
-        return {std::nullopt, true, false};
+        return {std::nullopt, true, false, 0,
+                UndoOutcome::TaskMove{record.positions, record.before, record.undone}};
     }
     Touched operator()(undo::CategoriesOrdered& record) const
     {
@@ -339,6 +341,7 @@ void Note(UndoOutcome& outcome, const Touched& touched)
     outcome.rows = outcome.rows || touched.rows;
     outcome.categories = outcome.categories || touched.categories;
     outcome.categoryTail += touched.categoryTail;
+    outcome.moved = touched.moved;
 }
 
 void RestoreCursors(RuruDocument& doc, std::ptrdiff_t task, std::ptrdiff_t category, std::int32_t taskCounter)
@@ -362,6 +365,8 @@ UndoOutcome UndoChange(RuruDocument& doc)
     for (auto record = step.records.rbegin(); record != step.records.rend(); ++record) {
         Note(outcome, std::visit(apply, *record));
     }
+    if (step.records.size() != 1)
+        outcome.moved.reset(); // a move among other changes: the rows show them all again
     RestoreCursors(doc, step.before.task, step.before.category, step.before.taskCounter);
     history.undone.push_back(std::move(step));
     doc.modified = history.done.size() != history.savedAt;
@@ -380,6 +385,8 @@ UndoOutcome RedoChange(RuruDocument& doc)
     for (undo::Record& record : step.records) {
         Note(outcome, std::visit(apply, record));
     }
+    if (step.records.size() != 1)
+        outcome.moved.reset(); // a move among other changes: the rows show them all again
     RestoreCursors(doc, step.after.task, step.after.category, step.after.taskCounter);
     history.done.push_back(std::move(step));
     doc.modified = history.done.size() != history.savedAt;

@@ -175,6 +175,14 @@ struct UndoOutcome {
     // Entries appended at the end of the category list (> 0) or taken from its end (< 0), when
     // `categories` is false: the box can follow entry by entry as the command itself did.
     std::ptrdiff_t categoryTail = 0;
+    // The step only moved tasks (a drag of rows): MoveTasks' positions and place, and whether
+    // this took the move back. Rows in the document's order can follow without a rebuild.
+    struct TaskMove {
+        std::vector<std::uint32_t> positions;
+        std::size_t before = 0;
+        bool back = false;
+    };
+    std::optional<TaskMove> moved = {};
 };
 
 class UndoHistory {

@@ -249,8 +249,6 @@ void ScrollListRowIntoView(Gui& gui, int window, int control, int row);
 void AllowSeveralListRows(Gui& gui, int window, int control);
 // The selected rows, ascending.
 std::vector<int> SelectedListRows(const Gui& gui, int window, int control);
-// Rewrites the rows from `first` on, one per entry of `rows`, as SetListRow would each.
-void SetListRowRange(Gui& gui, int window, int control, int first, const std::vector<ListRow>& rows);
 // Selects `count` rows from `first` and makes `current` (one of them) the current row.
 void SelectListRowRange(Gui& gui, int window, int control, int first, int count, int current);
 
@@ -271,6 +269,11 @@ struct ListRowMove {
 };
 // The move of a RowsMoved event; no rows once taken or for another event.
 ListRowMove MovedListRows(Gui& gui, const Event& event);
+// Moves the rows `move.rows` together, in their order, before the row that was at
+// `move.before`, as the person dropped them; with `back`, puts rows so moved back where they
+// were. Costs the rows between the first moved one and the landing place, in whole numbers,
+// not their texts, however long the list. Nothing for rows outside the list.
+void MoveListRows(Gui& gui, int window, int control, const ListRowMove& move, bool back);
 
 // Drop-down list box, choose only, entries in the order added.
 bool CreateComboBox(Gui& gui, int window, int control, Rect rect);

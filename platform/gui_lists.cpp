@@ -220,11 +220,11 @@ std::vector<int> SelectedListRows(const Gui& gui, int window, int control)
     return rows;
 }
 
-void SetListRowRange(Gui& gui, int window, int control, int first, const std::vector<ListRow>& rows)
+void MoveListRows(Gui& gui, int window, int control, const ListRowMove& move, bool back)
 {
     if (ListViewModel* model = ModelOf(gui, window, control)) {
         QuietScope quiet(gui);
-        model->SetRowRange(first, rows);
+        model->MoveRows(move, back);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "platform/list_view_model.h"
 
+#include "model/move_together.h"
 #include "platform/qt_text.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 namespace ruru::platform {
 
@@ -76,6 +79,7 @@ void ListViewModel::Clear()
         return;
     beginResetModel();
     cells.Clear();
+    order.clear();
     wholeRows = 0;
     endResetModel();
 }
@@ -95,6 +99,8 @@ void ListViewModel::Append(const ListRow& row)
     beginInsertRows(QModelIndex(), wholeRows, wholeRows);
     for (const std::string& text : Padded(row))
         cells.AddCell(text);
+    if (!order.empty())
+        order.push_back(static_cast<std::uint32_t>(wholeRows));
     ++wholeRows;
     endInsertRows();
 }
@@ -104,6 +110,7 @@ void ListViewModel::SetRows(ListRows rows)
     beginResetModel();
     const std::size_t width = columns.size();
     cells = std::move(rows);
+    order.clear();
     // A cut-off last row is not a row.
     const std::size_t rowsKept = width == 0 ? 0 : cells.CellCount() / width;
     cells.Truncate(rowsKept * width);
@@ -115,33 +122,40 @@ bool ListViewModel::SetRow(int row, const ListRow& texts)
 {
     if (row < 0 || row >= wholeRows)
         return false;
-    cells.ReplaceCells(static_cast<std::size_t>(row) * columns.size(), Padded(texts));
+    cells.ReplaceCells(StoredRow(row) * columns.size(), Padded(texts));
     const int lastColumn = std::max(0, static_cast<int>(columns.size()) - 1);
     Q_EMIT dataChanged(index(row, 0), index(row, lastColumn));
     return true;
 }
 
-void ListViewModel::SetRowRange(int first, const std::vector<ListRow>& rows)
+void ListViewModel::MoveRows(const ListRowMove& move, bool back)
 {
-    const int count = std::min(static_cast<int>(rows.size()), wholeRows - std::max(first, 0));
-    if (first < 0 || count <= 0)
+    const bool ascending =
+        std::adjacent_find(move.rows.begin(), move.rows.end(), std::greater_equal<>()) == move.rows.end();
+    if (move.rows.empty() || !ascending || move.rows.front() < 0 || move.rows.back() >= wholeRows ||
+        move.before < 0 || move.before > wholeRows)
         return;
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(count) * columns.size());
-    for (int row = 0; row < count; ++row) {
-        for (std::string& text : Padded(rows[static_cast<std::size_t>(row)]))
-            texts.push_back(std::move(text));
+    if (order.empty()) {
+        order.resize(static_cast<std::size_t>(wholeRows));
+        std::iota(order.begin(), order.end(), std::uint32_t{0});
     }
-    cells.ReplaceCells(static_cast<std::size_t>(first) * columns.size(), texts);
+    const std::vector<std::uint32_t> rows(move.rows.begin(), move.rows.end());
+    const auto before = static_cast<std::size_t>(move.before);
+    if (back)
+        MoveApart(order, rows, before);
+    else
+        MoveTogether(order, rows, before);
+    const int first = std::min(move.rows.front(), move.before);
+    const int last = std::max(move.rows.back(), move.before - 1);
     const int lastColumn = std::max(0, static_cast<int>(columns.size()) - 1);
-    Q_EMIT dataChanged(index(first, 0), index(first + count - 1, lastColumn));
+    Q_EMIT dataChanged(index(first, 0), index(last, lastColumn));
 }
 
 std::string_view ListViewModel::Cell(int row, int column) const
 {
     if (row < 0 || row >= wholeRows || column < 0 || column >= static_cast<int>(columns.size()))
         return {};
-    return cells.Cell(static_cast<std::size_t>(row) * columns.size() + static_cast<std::size_t>(column));
+    return cells.Cell(StoredRow(row) * columns.size() + static_cast<std::size_t>(column));
 }
 
 } // namespace ruru::platform

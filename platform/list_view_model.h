@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -34,19 +35,28 @@ public:
     void Clear();
     void Append(const ListRow& row);
     void SetRows(ListRows rows);
-    bool SetRow(int row, const ListRow& texts);                    // false: no such row
-    void SetRowRange(int first, const std::vector<ListRow>& rows); // rows past the end are dropped
+    bool SetRow(int row, const ListRow& texts); // false: no such row
+    void MoveRows(const ListRowMove& move, bool back);
     int RowCount() const { return wholeRows; }
     // Empty outside the table; valid until the next call on the model.
     std::string_view Cell(int row, int column) const;
-    std::size_t StoredBytes() const { return cells.StoredBytes(); }
+    std::size_t StoredBytes() const { return cells.StoredBytes() + order.capacity() * sizeof(std::uint32_t); }
 
 private:
     ListRow Padded(const ListRow& texts) const; // one text per column
+    std::size_t StoredRow(int row) const
+    {
+        return order.empty() ? static_cast<std::size_t>(row) : order[static_cast<std::size_t>(row)];
+    }
 
     std::vector<ListColumn> columns;
     ListRows cells; // row after row, columns.size() cells each
     int wholeRows = 0;
+    // Row i shows the cells of stored row order[i], once rows were moved; empty: stored row i.
+    // A move then shifts numbers instead of packing the texts again. Its memory is kept for the
+    // next drag when the rows are replaced: fresh pages for a million rows cost more than the
+    // drag itself.
+    std::vector<std::uint32_t> order;
 };
 
 } // namespace ruru::platform

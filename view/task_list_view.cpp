@@ -2,6 +2,7 @@
 // there are; the status line touches nothing that grows with the list.
 #include "view/task_list_view.h"
 
+#include "model/move_together.h"
 #include "model/text_find.h"
 #include "model/text_rules.h"
 #include "view/main_window.h"
@@ -170,7 +171,20 @@ void ShowRestoredDocument(AppContext& ctx, const UndoOutcome& outcome)
         rebuild = rebuild || doc.filterText != shown;
     }
     const int row = outcome.task ? RowOfTask(ctx, *outcome.task) : -1;
-    if (rebuild) {
+    if (outcome.moved && !outcome.categories && outcome.categoryTail == 0 && ctx.find.shownText.empty() &&
+        RowsShowDocumentOrder(ctx) &&
+        platform::ListRowCount(gui, kMainWindow, kTaskList) == static_cast<int>(doc.tasks.Count())) {
+        // The rows follow the drag as the drag itself moved them; the moved tasks stay selected.
+        const UndoOutcome::TaskMove& move = *outcome.moved;
+        MoveTaskRows(ctx, move.positions, move.before, move.back);
+        const auto top =
+            static_cast<int>(move.back ? move.positions.front() : MoveLanding(move.positions, move.before));
+        const auto count = static_cast<int>(move.positions.size());
+        const bool together = move.positions.back() - move.positions.front() + 1 == move.positions.size();
+        platform::SelectListRowRange(gui, kMainWindow, kTaskList, top, !move.back || together ? count : 1,
+                                     top);
+        platform::ScrollListRowIntoView(gui, kMainWindow, kTaskList, top);
+    } else if (rebuild) {
         RefreshTaskList(ctx, Refresh::AllRows);
     } else if (row != -1) {
         platform::SetListRow(gui, kMainWindow, kTaskList, row, ToListRow(doc.tasks[*outcome.task]));
@@ -201,13 +215,11 @@ void UpdateUndoItems(AppContext& ctx)
 
 } // namespace
 
-void RewriteRowRange(AppContext& ctx, std::size_t first, std::size_t end)
+void MoveTaskRows(AppContext& ctx, std::span<const std::uint32_t> positions, std::size_t before, bool back)
 {
-    std::vector<platform::ListRow> rows;
-    rows.reserve(end - first);
-    for (std::size_t position = first; position < end; ++position)
-        rows.push_back(ToListRow(ctx.doc.tasks[position]));
-    platform::SetListRowRange(ctx.gui, kMainWindow, kTaskList, static_cast<int>(first), rows);
+    const platform::ListRowMove move{std::vector<int>(positions.begin(), positions.end()),
+                                     static_cast<int>(before)};
+    platform::MoveListRows(ctx.gui, kMainWindow, kTaskList, move, back);
 }
 
 bool RowsShowDocumentOrder(AppContext& ctx)

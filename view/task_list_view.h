@@ -6,6 +6,8 @@
 #include "view/context.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,9 +82,10 @@ std::vector<std::size_t> FindSelectedTasks(AppContext& ctx, const std::vector<in
 // Rewrites each of `rows` from the task at the same place of `positions`.
 void RewriteRows(AppContext& ctx, const std::vector<int>& rows, const std::vector<std::size_t>& positions);
 
-// Rewrites the rows [first, end) from the tasks at the same positions; for the rows shown under
-// "All" without a find text, where row and task positions agree.
-void RewriteRowRange(AppContext& ctx, std::size_t first, std::size_t end);
+// Moves the rows as MoveTasks(positions, before) moved their tasks (`back`: as Undo took that
+// back), at a cost in proportion to the rows between and not to their texts; for the rows shown
+// under "All" without a find text, where row and task positions agree.
+void MoveTaskRows(AppContext& ctx, std::span<const std::uint32_t> positions, std::size_t before, bool back);
 
 // Rows may be dragged to move their tasks only where the rows are the document's order.
 bool RowsShowDocumentOrder(AppContext& ctx);

@@ -1,7 +1,7 @@
 // Drag and drop at 1M tasks in the real window, each against its yardstick in the same
 // iteration, alternated so that a loaded machine slows both alike; the counters are medians.
 // - BM_DragOneRow/d: one row dragged d rows down, from the drop's event until the rows and the
-//   selection show it, against one rebuild of the list.
+//   selection show it, against one rebuild of the list; then its Undo and Redo, against the drag.
 // - BM_DropFiles: 1,000 files dropped on the list under "All", against Import Folder of their
 //   folder (Browse..., then Ok), which makes the same tasks.
 #include "app/dispatch.h"
@@ -101,16 +101,24 @@ void BM_DragOneRow(benchmark::State& state)
     const int from = state.range(0) > static_cast<long>(kTasks) / 2 ? 0 : static_cast<int>(kTasks) / 2;
     std::vector<double> drags;
     std::vector<double> rebuilds;
+    std::vector<double> undos;
+    std::vector<double> redos;
     for (auto _ : state) {
         platform::SetCurrentListRow(*w.gui, kMainWindow, kTaskList, from);
         platform::PushRowsMoved(*w.gui, kMainWindow, kTaskList,
                                 platform::ListRowMove{{from}, from + distance});
         const double drag = w.Dispatch();
         drags.push_back(drag);
+        undos.push_back(w.Run(item::Undo, {}));
+        redos.push_back(w.Run(item::Redo, {}));
         rebuilds.push_back(w.Rebuild());
         state.SetIterationTime(drag / 1000.0);
     }
     Report(state, "drag", drags, "rebuild", rebuilds);
+    state.counters["undo_ms"] = Median(undos);
+    state.counters["redo_ms"] = Median(redos);
+    state.counters["undo_vs_drag"] = Median(undos) / Median(drags);
+    state.counters["redo_vs_drag"] = Median(redos) / Median(drags);
 }
 BENCHMARK(BM_DragOneRow)
     ->Arg(10)

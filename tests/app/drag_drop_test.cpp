@@ -40,6 +40,14 @@ protected:
     static ps::Step ShowCategory(int entry) { return ps::ChooseEntry(kMainWindow, kCategoryBox, entry); }
 };
 
+std::vector<std::string> Texts(const std::vector<Task>& tasks)
+{
+    std::vector<std::string> texts;
+    for (const Task& task : tasks)
+        texts.push_back(task.text);
+    return texts;
+}
+
 Task Dropped(const std::string& dir, const std::string& name, const std::string& category)
 {
     Task task = MakeTask(name, category, "1");
@@ -175,16 +183,37 @@ TEST_F(DragAndDrop, DraggedRowsMoveTheirTasksAsOneStepAndStaySelected)
             // Dropped where they already are: nothing moves, no step.
             DragTo(3),
             ps::Check([&] { EXPECT_EQ(UndoCaption(), "Undo Move Tasks"); }),
+            // Undo and Redo move the rows as the drag did: they show the tasks in their new
+            // order, the moved ones selected.
             Menu(item::Undo),
+            ps::Check([&] {
+                EXPECT_EQ(RowTexts(), Texts({t[1], t[2], t[0], t[3], t[4]}));
+                EXPECT_EQ(CurrentRow(), 1) << "on the first of the rows put back";
+            }),
             Menu(item::Undo),
+            ps::Check([&] {
+                EXPECT_EQ(RowTexts(), Texts(t));
+                EXPECT_EQ(Selected(), (std::vector<int>{0}));
+            }),
             Menu(item::Save),
             ps::Check([&] { EXPECT_EQ(Written(), original); }),
             Menu(item::Redo),
             Menu(item::Redo),
+            ps::Check([&] {
+                EXPECT_EQ(RowTexts(), Texts({t[1], t[0], t[4], t[2], t[3]}));
+                EXPECT_EQ(Selected(), (std::vector<int>{3, 4}));
+            }),
             Menu(item::Save),
             ps::Check([&] {
                 EXPECT_EQ(Written(), TodoFileBytes("A", {"Home", "Work"}, {t[1], t[0], t[4], t[2], t[3]}));
             }),
+            // Under a category the rows are not the document's order: Undo shows the category's
+            // tasks again as they now stand.
+            ShowCategory(1),
+            Menu(item::Undo),
+            ps::Check([&] { EXPECT_EQ(RowTexts(), Texts({t[2], t[0]})); }),
+            Menu(item::Redo),
+            ps::Check([&] { EXPECT_EQ(RowTexts(), Texts({t[0], t[2]})); }),
             ExitClean(),
         });
 }

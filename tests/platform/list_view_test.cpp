@@ -114,6 +114,37 @@ TEST_F(ListViewTest, CurrentRowRules)
     EXPECT_EQ(ListRowCount(*gui, 0, 0), 0);
 }
 
+// Moved rows are a row order over the stored texts: every later read, edit and append has to
+// go through it, and a rebuild has to drop it.
+TEST_F(ListViewTest, MovedRowsReadEditAndMoveBackThroughTheirNewOrder)
+{
+    AddRows(6);
+    const auto column = [this] {
+        std::string texts;
+        for (int row = 0; row < ListRowCount(*gui, 0, 0); ++row)
+            texts += ListCellText(*gui, 0, 0, row, 0).back();
+        return texts;
+    };
+    const ListRowMove move{{0, 2, 5}, 4};
+    MoveListRows(*gui, 0, 0, move, false);
+    EXPECT_EQ(column(), "130254");
+    EXPECT_EQ(ListCellText(*gui, 0, 0, 2, 1), "Work") << "every column moves with its row";
+
+    for (const ListRowMove& refused : {ListRowMove{{1, 6}, 0}, ListRowMove{{3, 1}, 0}, ListRowMove{{1}, 7},
+                                       ListRowMove{{-1}, 0}, ListRowMove{{}, 0}})
+        MoveListRows(*gui, 0, 0, refused, false);
+    EXPECT_EQ(column(), "130254") << "rows outside the list, or not ascending, move nothing";
+
+    SetListRow(*gui, 0, 0, 2, {"task X"});
+    AppendListRow(*gui, 0, 0, {"task 6"});
+    EXPECT_EQ(column(), "13X2546");
+    MoveListRows(*gui, 0, 0, move, true);
+    EXPECT_EQ(column(), "X123456") << "back where they were, the edit with its row";
+
+    SetListRows(*gui, 0, 0, PackListRows({{"a"}, {"b"}}, 6));
+    EXPECT_EQ(column(), "ab") << "a rebuild shows its rows in their own order";
+}
+
 TEST_F(ListViewTest, FocusAloneMakesNoRowCurrent)
 {
     AddRows(3);
