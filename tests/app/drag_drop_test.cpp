@@ -211,9 +211,13 @@ TEST_F(DragAndDrop, DraggedRowsMoveTheirTasksAsOneStepAndStaySelected)
             // tasks again as they now stand.
             ShowCategory(1),
             Menu(item::Undo),
-            ps::Check([&] { EXPECT_EQ(RowTexts(), Texts({t[2], t[0]})); }),
+            ps::Check([&] {
+                EXPECT_EQ(RowTexts(), Texts({t[2], t[0]}));
+            }),
             Menu(item::Redo),
-            ps::Check([&] { EXPECT_EQ(RowTexts(), Texts({t[0], t[2]})); }),
+            ps::Check([&] {
+                EXPECT_EQ(RowTexts(), Texts({t[0], t[2]}));
+            }),
             ExitClean(),
         });
 }
