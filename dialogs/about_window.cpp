@@ -59,13 +59,9 @@ std::array<ControlSpec, 12> AboutControls(const std::string& titleLine)
     }};
 }
 
-DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+DialogStep HandleControl(AppContext& ctx, int control)
 {
-    if (event.kind == platform::EventKind::CloseRequest)
-        return DialogStep::End;
-    if (event.kind != platform::EventKind::Control)
-        return DialogStep::Continue;
-    switch (event.item) {
+    switch (control) {
     case kOkButton:
         return DialogStep::End;
     case kMailLink:
@@ -94,8 +90,7 @@ void ShowAboutWindow(AppContext& ctx)
     if (!dialogs::OpenDialog(ctx.gui, {kWindow, "About Velorin Ruru", {400, 200}}, AboutControls(titleLine)))
         return;
     platform::SetPicture(ctx.gui, kWindow, kPicture, std::move(picture));
-    dialogs::RunDialog(ctx.gui, kWindow,
-                       {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); }, {}});
+    dialogs::RunDialog(ctx.gui, kWindow, {[&ctx](int control) { return HandleControl(ctx, control); }, {}});
     platform::CloseWindow(ctx.gui, kWindow);
 }
 

@@ -39,17 +39,13 @@ struct PriorityDialog {
         platform::ActivateWindow(ctx.gui, kWindow);
     }
 
-    DialogStep Handle(const platform::Event& event)
+    DialogStep Handle(int control)
     {
-        if (event.kind == platform::EventKind::CloseRequest)
-            return DialogStep::End;
-        if (event.kind != platform::EventKind::Control)
-            return DialogStep::Continue;
-        if (event.item == kCategoryList)
+        if (control == kCategoryList)
             chosen = platform::SelectedEntryText(ctx.gui, kWindow, kCategoryList);
-        else if (event.item == kSetButton)
+        else if (control == kSetButton)
             Set();
-        else if (event.item == kDoneButton)
+        else if (control == kDoneButton)
             return DialogStep::End;
         return DialogStep::Continue;
     }
@@ -72,9 +68,9 @@ void ShowCategoryPriorityDialog(AppContext& ctx)
 
     PriorityDialog dialog{ctx, {}};
     dialog.UpdateButtons();
-    dialogs::RunDialog(gui, kWindow,
-                       {[&dialog](const platform::Event& event) { return dialog.Handle(event); },
-                        [&dialog] { dialog.UpdateButtons(); }});
+    dialogs::RunDialog(
+        gui, kWindow,
+        {[&dialog](int control) { return dialog.Handle(control); }, [&dialog] { dialog.UpdateButtons(); }});
     platform::CloseWindow(gui, kWindow);
 }
 

@@ -60,13 +60,9 @@ void SortFromDialog(AppContext& ctx, SortDirection direction)
     RefillList(ctx);
 }
 
-DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+DialogStep HandleControl(AppContext& ctx, int control)
 {
-    if (event.kind == platform::EventKind::CloseRequest)
-        return DialogStep::End;
-    if (event.kind != platform::EventKind::Control)
-        return DialogStep::Continue;
-    switch (event.item) {
+    switch (control) {
     case kAddButton:
         AskNewCategory(ctx, CategoryAddMarks::Always); // modified also after a cancelled or refused name
         RefillList(ctx);
@@ -110,9 +106,9 @@ void ShowEditCategoriesDialog(AppContext& ctx)
     platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
     RefillList(ctx);
     UpdateButtons(ctx);
-    dialogs::RunDialog(gui, kWindow,
-                       {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); },
-                        [&ctx] { UpdateButtons(ctx); }});
+    dialogs::RunDialog(
+        gui, kWindow,
+        {[&ctx](int control) { return HandleControl(ctx, control); }, [&ctx] { UpdateButtons(ctx); }});
 
     // The position is restored, not the name: a deleted filter gives way to its successor.
     FillCategoryBox(ctx);

@@ -155,12 +155,8 @@ void RunImportFolderDialog(AppContext& ctx, const std::string* chosen)
 
     FolderImportReport report;
     dialogs::DialogHandlers handlers;
-    handlers.onEvent = [&](const platform::Event& event) {
-        if (dialogs::IsCloseRequest(event, kWindow))
-            return DialogStep::End;
-        if (event.kind != platform::EventKind::Control)
-            return DialogStep::Continue;
-        switch (event.item) {
+    handlers.onControl = [&](int control) {
+        switch (control) {
         case kBrowse:
             Browse(ctx, folder);
             break;

@@ -81,13 +81,9 @@ void StoreOptions(AppContext& ctx)
     WriteProgramSettings(ctx);
 }
 
-DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+DialogStep HandleControl(AppContext& ctx, int control)
 {
-    if (event.kind == platform::EventKind::CloseRequest)
-        return DialogStep::End;
-    if (event.kind != platform::EventKind::Control)
-        return DialogStep::Continue;
-    switch (event.item) {
+    switch (control) {
     case kOkButton:
         StoreOptions(ctx);
         return DialogStep::End;
@@ -109,8 +105,7 @@ void ShowOptionsDialog(AppContext& ctx)
     if (!dialogs::OpenDialog(ctx.gui, {kWindow, "Options", kInner}, kControls))
         return;
     ShowOptions(ctx);
-    dialogs::RunDialog(ctx.gui, kWindow,
-                       {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); }, {}});
+    dialogs::RunDialog(ctx.gui, kWindow, {[&ctx](int control) { return HandleControl(ctx, control); }, {}});
     platform::CloseWindow(ctx.gui, kWindow);
 }
 

@@ -23,17 +23,13 @@ constexpr std::array<ControlSpec, 4> kControls{{
     {kNameLabel, ControlType::RightLabel, {0, 13, 95, 20}, "Project Name", kNameField},
 }};
 
-DialogStep HandleEvent(AppContext& ctx, const platform::Event& event)
+DialogStep HandleControl(AppContext& ctx, int control)
 {
-    if (event.kind == platform::EventKind::CloseRequest)
-        return DialogStep::End;
-    if (event.kind != platform::EventKind::Control)
-        return DialogStep::Continue;
-    if (event.item == kOkButton) {
+    if (control == kOkButton) {
         SetProjectName(ctx.doc, platform::ControlText(ctx.gui, kWindow, kNameField));
         return DialogStep::End;
     }
-    return event.item == kCancelButton ? DialogStep::End : DialogStep::Continue;
+    return control == kCancelButton ? DialogStep::End : DialogStep::Continue;
 }
 
 } // namespace
@@ -43,8 +39,7 @@ void ShowProjectOptionsDialog(AppContext& ctx)
     auto& gui = ctx.gui;
     if (dialogs::OpenDialog(gui, {kWindow, "Project Options", {400, 100}}, kControls)) {
         platform::SetControlText(gui, kWindow, kNameField, ctx.doc.projectName);
-        dialogs::RunDialog(gui, kWindow,
-                           {[&ctx](const platform::Event& event) { return HandleEvent(ctx, event); }, {}});
+        dialogs::RunDialog(gui, kWindow, {[&ctx](int control) { return HandleControl(ctx, control); }, {}});
         platform::CloseWindow(gui, kWindow);
     }
     ShowProjectTitle(ctx);

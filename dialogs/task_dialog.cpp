@@ -118,13 +118,9 @@ void Confirm(AppContext& ctx, Mode mode)
     EditTask(ctx.doc, static_cast<std::size_t>(ctx.doc.tasks.Cursor()), TaskFromControls(ctx));
 }
 
-DialogStep HandleEvent(AppContext& ctx, Mode mode, const platform::Event& event)
+DialogStep HandleControl(AppContext& ctx, Mode mode, int control)
 {
-    if (event.kind == platform::EventKind::CloseRequest)
-        return DialogStep::End;
-    if (event.kind != platform::EventKind::Control)
-        return DialogStep::Continue;
-    switch (event.item) {
+    switch (control) {
     case kAddCategoryButton:
         AddCategoryFromDialog(ctx);
         break;
@@ -168,7 +164,7 @@ void RunTaskDialog(AppContext& ctx, Mode mode, const Task& task, const std::stri
     UpdateRunButton(ctx);
     platform::FocusControl(gui, kWindow, kTextField);
     dialogs::RunDialog(gui, kWindow,
-                       {[&ctx, mode](const platform::Event& event) { return HandleEvent(ctx, mode, event); },
+                       {[&ctx, mode](int control) { return HandleControl(ctx, mode, control); },
                         [&ctx] { UpdateRunButton(ctx); }});
     platform::CloseWindow(gui, kWindow);
 }

@@ -86,8 +86,11 @@ platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& 
     while (true) {
         const platform::Event event = platform::WaitEvent(gui);
         folderChanged = folderChanged || event.kind == platform::EventKind::FolderChanged;
-        const bool own = event.window == window;
-        const DialogStep step = own ? handlers.onEvent(event) : DialogStep::Continue;
+        DialogStep step = DialogStep::Continue;
+        if (event.window == window && event.kind == platform::EventKind::CloseRequest)
+            step = DialogStep::End;
+        else if (event.window == window && event.kind == platform::EventKind::Control)
+            step = handlers.onControl(event.item);
         if (step == DialogStep::End) {
             if (folderChanged)
                 platform::PostEvent(gui, platform::Event{-1, platform::EventKind::FolderChanged, 0, 0});
@@ -96,11 +99,6 @@ platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& 
         if (handlers.afterEvent)
             handlers.afterEvent();
     }
-}
-
-bool IsCloseRequest(const platform::Event& event, int window)
-{
-    return event.window == window && event.kind == platform::EventKind::CloseRequest;
 }
 
 } // namespace ruru::dialogs

@@ -55,20 +55,18 @@ bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const Co
 enum class DialogStep { Continue, End };
 
 struct DialogHandlers {
-    // Every event of the dialog's own window (controls, close box, others); End closes it.
-    std::function<DialogStep(const platform::Event&)> onEvent;
+    // A control event of the dialog's own window, by the control's number; End closes the
+    // dialog. Its close box always closes it; its other events pass.
+    std::function<DialogStep(int control)> onControl;
     // After every event the loop takes, of whatever window: the enable rules. May be empty.
     std::function<void()> afterEvent;
 };
 
-// Waits for events until onEvent answers End. Events of every other window are taken and
-// dropped, so a click in the main window is neither carried out now nor after the dialog. A
-// change of the watched folder concerns no window: it is held aside and queued again when the
-// dialog ends, so the program still follows its file once the person is done.
-// Returns the last event taken; the window is left open for the caller to read and close.
+// Waits for events until the close box or onControl ends the dialog. Events of every other window are taken
+// and dropped, so a click in the main window is neither carried out now nor after the dialog. A change of the
+// watched folder concerns no window: it is held aside and queued again when the dialog ends, so the program
+// still follows its file once the person is done. Returns the last event taken; the window is left open for
+// the caller to read and close.
 platform::Event RunDialog(platform::Gui& gui, int window, const DialogHandlers& handlers);
-
-// True for the close box of that window.
-bool IsCloseRequest(const platform::Event& event, int window);
 
 } // namespace ruru::dialogs

@@ -18,13 +18,11 @@ constexpr std::array kPlayerControls{
     dialogs::ControlSpec{kAudioStopButton, ControlType::Button, {100, 0, 100, 20}, "Stop"},
 };
 
-dialogs::DialogStep OnPlayerEvent(platform::Sound& sound, const platform::Event& event)
+dialogs::DialogStep OnPlayerControl(platform::Sound& sound, int control)
 {
-    if (event.kind == platform::EventKind::CloseRequest)
-        return dialogs::DialogStep::End;
-    if (event.kind == platform::EventKind::Control && event.item == kAudioPlayButton)
+    if (control == kAudioPlayButton)
         platform::PlaySound(sound);
-    else if (event.kind == platform::EventKind::Control && event.item == kAudioStopButton)
+    else if (control == kAudioStopButton)
         platform::StopSound(sound);
     return dialogs::DialogStep::Continue;
 }
@@ -53,7 +51,7 @@ void PlayAudioFile(AppContext& ctx, const std::string& path)
     }
     platform::PlaySound(sound);
     dialogs::RunDialog(ctx.gui, kAudioPlayerWindow,
-                       {[&sound](const platform::Event& event) { return OnPlayerEvent(sound, event); }, {}});
+                       {[&sound](int control) { return OnPlayerControl(sound, control); }, {}});
     platform::StopSound(sound);
     platform::CloseWindow(ctx.gui, kAudioPlayerWindow);
     ctx.viewers.sound.reset();
