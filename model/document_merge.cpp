@@ -3,13 +3,13 @@
 // pair whose keys agree by chance is split again, which leaves a valid if longer diff.
 #include "model/document_merge.h"
 
+#include "model/both_at_once.h"
 #include "model/memory_advice.h"
 #include "model/sequence_diff.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <future>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -172,22 +172,6 @@ SideChanges ChangesOf(const std::vector<std::uint32_t>& partners, std::size_t si
 // Lists from this length on are worth a second thread.
 constexpr std::size_t kApartFrom = 65'536;
 
-// Runs `first` here and `second` on another thread when `apart`, else one after the other; both
-// have ended on return. Neither reads what the other writes, so the result is the same either
-// way.
-template <typename First, typename Second> void BothAtOnce(bool apart, First first, Second second)
-{
-    if (!apart) {
-        first();
-        second();
-        return;
-    }
-    // Run when the result is taken, should no thread be available.
-    auto later = std::async(std::launch::async | std::launch::deferred, second);
-    first();
-    later.get();
-}
-
 // What each side did to the base. The two diffs, and the keys before them, are apart, so a
 // long list has each side's on a core of its own.
 template <typename T>
@@ -196,29 +180,24 @@ std::pair<SideChanges, SideChanges> ChangesOfBoth(const std::vector<T>& base, co
 {
     const bool apart = base.size() + mine.size() + theirs.size() >= kApartFrom;
     std::vector<std::uint64_t> baseKeys(base.size());
-    std::vector<std::uint64_t> mineKeys;
-    std::vector<std::uint64_t> theirKeys;
     const std::size_t half = base.size() / 2;
     const auto keysOf = [&base, &baseKeys](std::size_t from, std::size_t to) {
         for (std::size_t at = from; at < to; ++at)
             baseKeys[at] = Key(base[at]);
     };
-    BothAtOnce(
-        apart,
+    const auto keys = BothAtOnce(
         [&] {
             keysOf(0, half);
-            mineKeys = Keys(mine);
+            return Keys(mine);
         },
         [&] {
             keysOf(half, base.size());
-            theirKeys = Keys(theirs);
-        });
-    SideChanges ours;
-    SideChanges other;
-    BothAtOnce(
-        apart, [&] { ours = ChangesOf(Partners(base, baseKeys, mine, mineKeys), mine.size()); },
-        [&] { other = ChangesOf(Partners(base, baseKeys, theirs, theirKeys), theirs.size()); });
-    return {std::move(ours), std::move(other)};
+            return Keys(theirs);
+        },
+        apart);
+    return BothAtOnce([&] { return ChangesOf(Partners(base, baseKeys, mine, keys.first), mine.size()); },
+                      [&] { return ChangesOf(Partners(base, baseKeys, theirs, keys.second), theirs.size()); },
+                      apart);
 }
 
 template <typename T> bool SameRuns(const std::vector<T>& a, Run aRun, const std::vector<T>& b, Run bRun)

@@ -1,10 +1,10 @@
 #include "view/task_rows.h"
 
+#include "model/both_at_once.h"
 #include "model/text_rules.h"
 #include "storage/large_pages.h"
 
 #include <algorithm>
-#include <future>
 #include <numeric>
 
 namespace ruru {
@@ -69,16 +69,6 @@ std::size_t SplitPoint(const std::vector<Task>& tasks, const std::string* catego
     return 0;
 }
 
-// Runs part(begin, end) on both halves of [0, count) at once, the second half on another
-// thread (or here afterwards, should none be available), and hands back both results in order.
-template <typename Part> auto SplitInTwo(std::size_t count, std::size_t split, const Part& part)
-{
-    auto later = std::async(std::launch::async | std::launch::deferred,
-                            [&part, split, count] { return part(split, count); });
-    auto first = part(0, split);
-    return std::make_pair(std::move(first), later.get());
-}
-
 // Those of the tasks at `among` (every task when null) in [begin, end) that are shown.
 std::vector<std::uint32_t> Matching(const std::vector<Task>& tasks, const std::vector<std::uint32_t>* among,
                                     std::size_t begin, std::size_t end, const std::string* category,
@@ -119,9 +109,8 @@ platform::ListRows PackTaskRows(const std::vector<Task>& tasks, const std::strin
     const std::size_t split = SplitPoint(tasks, category);
     if (split == 0)
         return PackRange(tasks, 0, tasks.size(), category, stop);
-    auto halves = SplitInTwo(tasks.size(), split, [&](std::size_t begin, std::size_t end) {
-        return PackRange(tasks, begin, end, category, stop);
-    });
+    auto halves = BothAtOnce([&] { return PackRange(tasks, 0, split, category, stop); },
+                             [&] { return PackRange(tasks, split, tasks.size(), category, stop); });
     halves.first.Append(std::move(halves.second));
     return std::move(halves.first);
 }
@@ -137,7 +126,8 @@ FoundRows FindTaskRows(const std::vector<Task>& tasks, const std::string* catego
     if (candidates < kSplitFrom) {
         found.positions = matching(0, candidates);
     } else {
-        auto halves = SplitInTwo(candidates, candidates / 2, matching);
+        auto halves = BothAtOnce([&] { return matching(0, candidates / 2); },
+                                 [&] { return matching(candidates / 2, candidates); });
         found.positions = std::move(halves.first);
         found.positions.insert(found.positions.end(), halves.second.begin(), halves.second.end());
     }
@@ -149,7 +139,7 @@ FoundRows FindTaskRows(const std::vector<Task>& tasks, const std::string* catego
     if (shown < kSplitFrom || firstRows == 0) {
         found.rows = pack(0, shown);
     } else {
-        auto halves = SplitInTwo(shown, firstRows, pack);
+        auto halves = BothAtOnce([&] { return pack(0, firstRows); }, [&] { return pack(firstRows, shown); });
         found.rows = std::move(halves.first);
         found.rows.Append(std::move(halves.second));
     }
