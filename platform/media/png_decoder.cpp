@@ -57,6 +57,10 @@ bool ReadInfo(png_structp png, png_infop info)
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
+    // Only IHDR, PLTE, tRNS and IDAT make the picture. libpng reads most other chunks (texts,
+    // a suggested palette, a profile) whole into memory of the size they claim, and a few bytes
+    // may claim gigabytes: they are skipped unread instead.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(png, png_get_error_ptr(png), PngRead);
     png_read_info(png, info);
     return true;

@@ -299,6 +299,15 @@ Bytes TgaWithSize(unsigned width, unsigned height, int imageType)
     return bytes;
 }
 
+// A PNG with a chunk after IHDR that claims nearly 2 GB of data and has a few bytes.
+Bytes PngWithHugeChunk()
+{
+    Bytes bytes = test::WritePng(test::MakePicture(4, 4, PictureKind::Alpha), test::PngLayout::Rgba8);
+    const Bytes chunk{0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T', 0, 0, 0};
+    bytes.insert(bytes.begin() + 33, chunk.begin(), chunk.end());
+    return bytes;
+}
+
 Bytes Cut(Bytes bytes, std::size_t keep)
 {
     bytes.resize(std::min(keep, bytes.size()));
@@ -342,6 +351,7 @@ TEST_F(PictureTest, DamagedFilesFailCleanly)
         {"png zero width", PngWithSize(0, 4)},
         {"png huge", PngWithSize(0x7FFFFFFF, 0x7FFFFFFF)},
         {"png within the cap but far beyond its data", PngWithSize(16000, 16000)},
+        {"png chunk claiming 2 GB", PngWithHugeChunk()},
         {"jpeg header only", Cut(test::WriteJpeg(picture, test::JpegLayout::Color420, 90), 3)},
         {"jpeg truncated", Half(test::WriteJpeg(picture, test::JpegLayout::Color420, 90))},
         {"jpeg progressive truncated", Half(test::WriteJpeg(picture, test::JpegLayout::Progressive, 90))},
