@@ -3,8 +3,8 @@
 // broken player reaches; where a test needs "some frames' time" it counts the frames of a
 // second movie, which a loaded machine slows down as it slows the movie under test.
 #include "platform/media/movie_view.h"
-#include "tests/media/complete_unwind.h"
 #include "tests/media/event_pump.h"
+#include "tests/media/sanitizer_options.h"
 
 #include <QApplication>
 #include <QImage>

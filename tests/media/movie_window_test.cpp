@@ -2,8 +2,8 @@
 // does not exist plays nothing.
 #include "platform/gui.h"
 #include "platform/movie_window.h"
-#include "tests/media/complete_unwind.h"
 #include "tests/media/event_pump.h"
+#include "tests/media/sanitizer_options.h"
 
 #include <gtest/gtest.h>
 

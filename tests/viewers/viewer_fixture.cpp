@@ -1,8 +1,8 @@
 #include "tests/viewers/viewer_fixture.h"
 
-#include "tests/media/complete_unwind.h"
 #include "tests/media/event_pump.h"
 #include "tests/media/fixture_writers.h"
+#include "tests/media/sanitizer_options.h"
 
 #include <fstream>
 
