@@ -5,7 +5,9 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/storage/read_only_folder.h"
 
+#include <fstream>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -76,6 +78,33 @@ TEST_F(MergeCommandTest, ThreeWayMergeIsSavedIntoMine)
         EXPECT_EQ(run.out, c.out) << c.what;
         EXPECT_EQ(ReadBytes((dir / "mine.vlr").string()), Saved(expected)) << c.what;
         EXPECT_EQ(Contents({basePath, theirsPath}), untouched) << c.what;
+    }
+}
+
+TEST_F(MergeCommandTest, TasksBothSidesAddedAtOnePlaceAreSavedOnce)
+{
+    struct Case {
+        std::optional<RuruDocument> base; // none: an empty file, as git hands a list both branches added
+        RuruDocument mine;
+        RuruDocument theirs;
+        RuruDocument merged;
+    };
+    const Case cases[] = {
+        {std::nullopt, List({"A", "B", "C", "D"}), List({"A", "B", "C", "D", "E"}),
+         List({"A", "B", "C", "D", "E"})},
+        {List({"A", "Z"}), List({"A", "X", "Z"}), List({"A", "X", "Y", "Z"}), List({"A", "X", "Y", "Z"})},
+    };
+    for (const Case& c : cases) {
+        if (c.base)
+            Write("base.vlr", *c.base);
+        else
+            std::ofstream(dir / "base.vlr", std::ios::trunc);
+        Write("mine.vlr", c.mine);
+        Write("theirs.vlr", c.theirs);
+        const auto run = Ruru({"merge", "base.vlr", "mine.vlr", "theirs.vlr"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadBytes((dir / "mine.vlr").string()), Saved(c.merged));
     }
 }
 
