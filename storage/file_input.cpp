@@ -52,12 +52,12 @@ std::string NotARegularFile(mode_t mode)
 
 } // namespace
 
-OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& input)
+OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& input, Links links)
 {
     input = FileInput{};
     OpenResult result;
     // Without a writer a named pipe would hold a blocking open until one came.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
     FileInput opened;
     opened.fd = ::open(path.c_str(), flags);
     if (opened.fd < 0 && errno == ENOENT && missing == MissingFile::Create) {
@@ -68,7 +68,8 @@ OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& in
             result.created = opened.fd >= 0;
     }
     if (opened.fd < 0)
-        return Failure(std::strerror(errno));
+        return Failure(links == Links::Refuse && errno == ELOOP ? "a symbolic link, which is not followed"
+                                                                : std::strerror(errno));
     struct stat info {};
     if (::fstat(opened.fd, &info) != 0)
         return Failure(std::strerror(errno));

@@ -23,6 +23,8 @@ struct FileInput {
 };
 
 enum class MissingFile { Create, Fail };
+// Refuse: a symbolic link in the last part of the name is not followed but refused.
+enum class Links { Follow, Refuse };
 
 struct OpenResult {
     bool ok = false;
@@ -33,7 +35,8 @@ struct OpenResult {
 // Opens `path` read-only; anything but a regular file is refused (a named pipe without a
 // writer would block the opening, a device never end). A missing file is created empty
 // (permission bits 0666 less the umask) when `missing` says so.
-OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& input);
+OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& input,
+                     Links links = Links::Follow);
 
 // Appends the rest of the file to `bytes`; false on a read error.
 bool ReadAll(const FileInput& input, std::string& bytes);

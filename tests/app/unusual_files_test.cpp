@@ -1,7 +1,7 @@
 // Files that are not plain lists where the window expects one: a named pipe (whose plain open
-// waits for a writer for good) as the list, or in place of the open list. The window never
-// waits on one; each pipe's guard lets a stuck open go at its deadline, so a fault fails
-// instead of hanging.
+// waits for a writer for good) as the list, in place of the open list, or named like a
+// conflict copy, and a link named like a conflict copy. The window never waits on one; each
+// pipe's guard lets a stuck open go at its deadline, so a fault fails instead of hanging.
 #include "app/follow_file.h"
 #include "tests/app/app_fixture.h"
 #include "tests/storage/pipe_guard.h"
@@ -52,6 +52,22 @@ TEST_F(UnusualFiles, AListReplacedByAPipeIsKeptAndToldOnce)
                  }),
                  Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
     EXPECT_FALSE(pipe->Freed()) << "the window waited for a writer";
+}
+
+TEST_F(UnusualFiles, APipeOrALinkNamedLikeAConflictCopyIsNotOffered)
+{
+    const std::string elsewhere =
+        WriteTodoFile(folder.Path() + "elsewhere.vlr", "Other", {"Home"}, {MakeTask("Not ours", "Home")});
+    std::filesystem::create_symlink(elsewhere,
+                                    folder.Projects() + "list.sync-conflict-20240501-093000-ABCDEF1.vlr");
+    PipeGuard pipe(folder.Projects() + "list.sync-conflict-20240502-093000-ABCDEF1.vlr");
+    ASSERT_TRUE(pipe.Made());
+    Run({file}, {ps::Check([&] {
+                     EXPECT_EQ(Rows(), 5);
+                     EXPECT_TRUE(script.messages().empty());
+                 }),
+                 ExitClean()});
+    EXPECT_FALSE(pipe.Freed()) << "the window waited for a writer";
 }
 
 } // namespace

@@ -132,7 +132,10 @@ TEST_F(MergeCommandTest, RefusalsLeaveEveryFileUnchanged)
     const std::string mine = Write("mine.vlr", List({"a", "b", "c"}));
     const std::string theirs = Write("theirs.vlr", List({"b"}));
     const auto before = Contents({base, mine, theirs});
+    // A copy found in a synced folder may be a link to any file.
+    fs::create_symlink(theirs, dir / "link.vlr");
     const std::vector<std::vector<std::string>> refused = {
+        {"merge", "mine.vlr", "link.vlr"},
         {"merge", "base.vlr", "mine.vlr", "missing.vlr"},
         {"merge", "missing.vlr", "mine.vlr", "theirs.vlr"},
         {"merge", "base.vlr", "missing.vlr", "theirs.vlr"},

@@ -63,5 +63,18 @@ TEST(FileInput, OnlyRegularFilesAreReadAndNothingWaits)
     EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
 }
 
+TEST(FileInput, ALinkIsRefusedWhenAsked)
+{
+    TempFolder dir;
+    WriteBytes(dir.File("list.vlr"), kList);
+    std::filesystem::create_symlink(dir.File("list.vlr"), dir.File("link.vlr"));
+    FileInput input;
+    EXPECT_TRUE(OpenInput(dir.File("list.vlr"), MissingFile::Fail, input, Links::Refuse).ok);
+    const OpenResult opened = OpenInput(dir.File("link.vlr"), MissingFile::Fail, input, Links::Refuse);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.message, "a symbolic link, which is not followed");
+    EXPECT_LT(input.fd, 0);
+}
+
 } // namespace
 } // namespace ruru
