@@ -219,8 +219,8 @@ void OfferConflictCopies(AppContext& ctx)
                                       MessageButtons::YesNo) != MessageAnswer::Yes)
             continue;
         RuruDocument theirs;
-        if (LoadDocument(theirs, copy, {}, false, MissingFile::Fail) != LoadStatus::Loaded) {
-            ctx.requesters.MessageBox("Error", "The conflict copy could not be read:\n\r" + copy,
+        if (std::string why; !ReadConflictCopy(copy, theirs, why)) {
+            ctx.requesters.MessageBox("Error", "The conflict copy could not be read:\n\r" + copy + ": " + why,
                                       MessageButtons::Ok);
             continue;
         }

@@ -5,6 +5,7 @@
 #include "cli/cli_files.h"
 #include "cli/commands.h"
 #include "model/document_merge.h"
+#include "storage/conflict_copies.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
 #include "storage/todo_file.h"
@@ -38,8 +39,14 @@ int MergeCommand(const CliContext& context, const Arguments& args)
     RuruDocument mine;
     RuruDocument theirs;
     if ((threeWay && !LoadExisting(context, args.operands[0], base)) ||
-        !LoadExisting(context, target, mine) || !LoadExisting(context, other, theirs))
+        !LoadExisting(context, target, mine) || (threeWay && !LoadExisting(context, other, theirs)))
         return kMergeFailed;
+    // A copy found in a synced folder may be a link to any file of this machine.
+    if (std::string why;
+        !threeWay && !ReadConflictCopy(ResolvePath(context.workingFolder, other), theirs, why)) {
+        std::fprintf(stderr, "ruru: cannot read %s: %s\n", other.c_str(), why.c_str());
+        return kMergeFailed;
+    }
 
     MergeOutcome merged =
         threeWay ? MergeDocuments(base, std::move(mine), std::move(theirs)) : MergeConflictCopy(mine, theirs);

@@ -80,19 +80,20 @@ bool Same(const Category& a, const Category& b)
     return a.name == b.name;
 }
 
-template <typename T> std::vector<std::uint64_t> Keys(const std::vector<T>& items)
+// Items: a std::vector or std::span of tasks or categories.
+template <typename Items> std::vector<std::uint64_t> Keys(const Items& items)
 {
     std::vector<std::uint64_t> keys;
     keys.reserve(items.size());
-    for (const T& item : items)
+    for (const auto& item : items)
         keys.push_back(Key(item));
     return keys;
 }
 
 // Per element of `from`: its partner in `to`, or kNoPartner.
-template <typename T>
-std::vector<std::uint32_t> Partners(const std::vector<T>& from, std::span<const std::uint64_t> fromKeys,
-                                    const std::vector<T>& to, std::span<const std::uint64_t> toKeys)
+template <typename Items>
+std::vector<std::uint32_t> Partners(const Items& from, std::span<const std::uint64_t> fromKeys,
+                                    const Items& to, std::span<const std::uint64_t> toKeys)
 {
     std::vector<std::uint32_t> partners = MatchSequences(fromKeys, toKeys);
     for (std::size_t at = 0; at < partners.size(); ++at) {
@@ -200,14 +201,28 @@ std::pair<SideChanges, SideChanges> ChangesOfBoth(const std::vector<T>& base, co
                       apart);
 }
 
-template <typename T> bool SameRuns(const std::vector<T>& a, Run aRun, const std::vector<T>& b, Run bRun)
-{
-    return aRun.last - aRun.first == bRun.last - bRun.first &&
-           std::equal(a.begin() + aRun.first, a.begin() + aRun.last, b.begin() + bRun.first,
-                      [](const T& x, const T& y) { return Same(x, y); });
-}
-
 enum class Origin { Mine, Theirs };
+
+// Both sides added a run in one gap: the two runs are aligned, so a task both added comes
+// once, and where they differ mine's come first. Only the runs are compared, which keeps a
+// merge of long lists with few changes as fast as without.
+template <typename T, typename Emit>
+void WeaveAdditions(const std::vector<T>& mine, Run ours, const std::vector<T>& theirs, Run other, Emit emit)
+{
+    const std::span<const T> ourRun(mine.data() + ours.first, ours.last - ours.first);
+    const std::span<const T> otherRun(theirs.data() + other.first, other.last - other.first);
+    const std::vector<std::uint64_t> ourKeys = Keys(ourRun);
+    const std::vector<std::uint64_t> otherKeys = Keys(otherRun);
+    WalkPieces(
+        Partners(ourRun, ourKeys, otherRun, otherKeys), otherRun.size(),
+        [&](std::uint32_t at, std::uint32_t) { emit(Origin::Mine, ours.first + at); },
+        [&](Run ourPiece, Run otherPiece) {
+            for (std::uint32_t at = ourPiece.first; at < ourPiece.last; ++at)
+                emit(Origin::Mine, ours.first + at);
+            for (std::uint32_t at = otherPiece.first; at < otherPiece.last; ++at)
+                emit(Origin::Theirs, other.first + at);
+        });
+}
 
 // The three-way merge of one list. emit(origin, position) appends that side's element to the
 // result and answers whether it did; keepDeleted(origin, position) says whether an element one
@@ -234,10 +249,11 @@ std::size_t MergeLists(const std::vector<T>& base, const std::vector<T>& mine, c
             ourAdded = ours.insertions[nextOurs++].run;
         if (nextOther < other.insertions.size() && other.insertions[nextOther].gap == gap)
             otherAdded = other.insertions[nextOther++].run;
-        const bool addedAlike = ourAdded && otherAdded && SameRuns(mine, *ourAdded, theirs, *otherAdded);
-        if (ourAdded)
+        if (ourAdded && otherAdded)
+            WeaveAdditions(mine, *ourAdded, theirs, *otherAdded, emit);
+        else if (ourAdded)
             emitRun(Origin::Mine, *ourAdded);
-        if (otherAdded && !addedAlike)
+        else if (otherAdded)
             emitRun(Origin::Theirs, *otherAdded);
         if (gap == base.size())
             break;

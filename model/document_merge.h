@@ -19,7 +19,8 @@ struct MergeOutcome {
 // made on one side only is taken; changes to different tasks both are. A task changed on both
 // sides in different ways, or changed on one and deleted on the other, is kept in both
 // versions (mine, then theirs right after; a deletion has none) and counts as a conflict.
-// Tasks added on both sides at one place come mine first. Categories merge the same way, and
+// Tasks added on both sides at one place are aligned: one both added is taken once, the rest
+// keep their order, mine first where the two differ. Categories merge the same way, and
 // a category deleted on one side stays while a task of the result uses it. The project name
 // is the one a side changed (mine when both did); taskCounter is the larger one.
 // The outcome's doc keeps mine's path/folder/filterText and `modified`; both cursors end on

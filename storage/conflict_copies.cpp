@@ -1,10 +1,14 @@
 #include "storage/conflict_copies.h"
 
+#include "storage/file_input.h"
 #include "storage/file_names.h"
+#include "storage/todo_format.h"
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace ruru {
 
@@ -58,11 +62,30 @@ std::vector<std::string> FindConflictCopies(const std::string& path)
     if (!dir)
         return copies;
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (IsConflictCopyName(entry->d_name, fileName))
+        struct stat info {};
+        if (IsConflictCopyName(entry->d_name, fileName) &&
+            ::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode))
             copies.push_back(folder + entry->d_name);
     }
     std::sort(copies.begin(), copies.end());
     return copies;
+}
+
+bool ReadConflictCopy(const std::string& path, RuruDocument& doc, std::string& why)
+{
+    ClearDocument(doc);
+    FileInput input;
+    if (const OpenResult opened = OpenInput(path, MissingFile::Fail, input, Links::Refuse); !opened.ok) {
+        why = opened.message;
+        return false;
+    }
+    LineReader reader = MakeFileLineReader(input);
+    if (!ParseTodo(reader, doc, input.size)) {
+        why = "read error";
+        return false;
+    }
+    return true;
 }
 
 } // namespace ruru

@@ -3,6 +3,8 @@
 // 20240501-093000-ABCDEF1.vlr"). These find such copies of one file.
 #pragma once
 
+#include "model/document.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +15,12 @@ namespace ruru {
 bool IsConflictCopyName(std::string_view name, std::string_view fileName);
 
 // The conflict copies of the file at `path` in its folder, as full paths in name order (the
-// oldest first); none when the folder cannot be read.
+// oldest first); none when the folder cannot be read. Only regular files count: a synced
+// folder can carry a symbolic link to any file of this machine, or a named pipe.
 std::vector<std::string> FindConflictCopies(const std::string& path);
+
+// Reads the copy at `path` into `doc` as a regular file, never through a symbolic link (it may
+// have been swapped for one since it was found). False with `why` when it cannot be read.
+bool ReadConflictCopy(const std::string& path, RuruDocument& doc, std::string& why);
 
 } // namespace ruru

@@ -31,34 +31,55 @@ FileInput::~FileInput()
 
 namespace {
 
-OpenResult Failure(int error)
+OpenResult Failure(std::string why)
 {
-    return {false, false, std::strerror(error)};
+    return {false, false, std::move(why)};
+}
+
+// Why a file of this st_mode is not read, for the user; empty for a regular file.
+std::string NotARegularFile(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return std::strerror(EISDIR);
+    if (S_ISFIFO(mode))
+        return "a named pipe, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device, not a regular file";
+    return "not a regular file";
 }
 
 } // namespace
 
-OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& input)
+OpenResult OpenInput(const std::string& path, MissingFile missing, FileInput& input, Links links)
 {
     input = FileInput{};
     OpenResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT && missing == MissingFile::Create) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without a writer a named pipe would hold a blocking open until one came.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    FileInput opened;
+    opened.fd = ::open(path.c_str(), flags);
+    if (opened.fd < 0 && errno == ENOENT && missing == MissingFile::Create) {
+        opened.fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (opened.fd < 0 && errno == EEXIST)
+            opened.fd = ::open(path.c_str(), flags);
         else
-            result.created = fd >= 0;
+            result.created = opened.fd >= 0;
     }
-    if (fd < 0)
-        return Failure(errno);
-    input.fd = fd;
+    if (opened.fd < 0)
+        return Failure(links == Links::Refuse && errno == ELOOP ? "a symbolic link, which is not followed"
+                                                                : std::strerror(errno));
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return Failure(errno);
-    if (S_ISDIR(info.st_mode))
-        return Failure(EISDIR);
-    input.size = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    if (::fstat(opened.fd, &info) != 0)
+        return Failure(std::strerror(errno));
+    if (std::string why = NotARegularFile(info.st_mode); !why.empty())
+        return Failure(std::move(why));
+    const int status = ::fcntl(opened.fd, F_GETFL);
+    if (status < 0 || ::fcntl(opened.fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        return Failure(std::strerror(errno));
+    opened.size = static_cast<std::uint64_t>(info.st_size);
+    input = std::move(opened);
     result.ok = true;
     return result;
 }

@@ -1,8 +1,9 @@
 #include "storage/file_lock.h"
 
+#include "storage/file_input.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,10 +52,11 @@ LockResult LockForUpdate(const std::string& path, FileLock& lock)
 {
     lock.Release();
     for (;;) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return Failure(errno);
-        FileLock held(fd);
+        FileInput input;
+        if (const OpenResult opened = OpenInput(path, MissingFile::Fail, input); !opened.ok)
+            return {false, opened.message};
+        const int fd = input.fd;
+        FileLock held(std::exchange(input.fd, -1));
         int locked = 0;
         do
             locked = ::flock(fd, LOCK_EX);

@@ -34,7 +34,7 @@ private:
 };
 
 // Waits until this process holds the exclusive lock on the existing file `path`. A missing
-// file, or one that cannot be opened for reading, is a failure.
+// file, one that cannot be opened for reading, or anything but a regular file is a failure.
 LockResult LockForUpdate(const std::string& path, FileLock& lock);
 
 } // namespace ruru

@@ -1,5 +1,6 @@
 // Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
 #include "tests/cli/cli_fixture.h"
+#include "tests/storage/pipe_guard.h"
 
 #include <cctype>
 #include <fstream>
@@ -83,6 +84,37 @@ TEST_F(CliTest, UnreadableFilesFailWithOneLineAndAreNeverCreated)
         EXPECT_NE(run.err.find(args[1]), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fs::exists(dir / "missing.vlr"));
+}
+
+// A named pipe without a writer would hold a plain open() for good; every command refuses it.
+TEST_F(CliTest, ANamedPipeIsRefusedWithoutWaiting)
+{
+    Copy("garden.vlr");
+    const ruru::test::PipeGuard pipe((dir / "pipe.vlr").string());
+    ASSERT_TRUE(pipe.Made());
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"rows", "pipe.vlr"}, 1},
+        {{"categories", "pipe.vlr"}, 1},
+        {{"completion", "pipe.vlr"}, 1},
+        {{"export", "pipe.vlr", "--format", "csv"}, 1},
+        {{"add", "pipe.vlr", "Milk"}, 1},
+        {{"merge", "garden.vlr", "garden.vlr", "pipe.vlr"}, 2},
+        {{"merge", "pipe.vlr", "garden.vlr"}, 2},
+        {{"merge", "garden.vlr", "pipe.vlr"}, 2},
+    };
+    const std::string garden = ReadBytes(dir / "garden.vlr");
+    for (const Case& c : cases) {
+        const RunResult run = Ruru(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args[0];
+        EXPECT_EQ(run.err, "ruru: cannot read pipe.vlr: a named pipe, not a regular file\n") << c.args[0];
+        EXPECT_EQ(ReadBytes(dir / "garden.vlr"), garden) << c.args[0];
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe.Path()));
+    EXPECT_FALSE(pipe.Freed()) << "a command waited for a writer";
 }
 
 // A list of `count` tasks "task N" numbered downwards, with its file bytes.

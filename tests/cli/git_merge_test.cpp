@@ -92,4 +92,33 @@ TEST_F(GitMergeTest, ATaskChangedOnBothBranchesStopsTheMergeWithBothVersions)
     EXPECT_LT(blue, green) << "the version of the branch merged into comes first:\n" << rows;
 }
 
+// Both branches added the list (git's add/add, merged from an empty base): what both hold
+// comes once, what one added comes too, and the merge is clean.
+TEST_F(GitMergeTest, AListAddedOnBothBranchesHoldsEachTaskOnce)
+{
+    MakeRepository();
+    const std::string ruru = Quoted(RURU_CLI);
+    const std::string garden = Quoted(ruru::test::FixturePath("garden.vlr"));
+    ASSERT_EQ(
+        Shell("cd repo && git rm -q list.vlr && git commit -q -m gone && git branch -f other && "
+              "cp " +
+              garden + " list.vlr && " + ruru +
+              " add list.vlr 'Water the roses' -c Home && git add list.vlr && git commit -q -m roses && "
+              "git checkout -q other && cp " +
+              garden + " list.vlr && " + ruru + " add list.vlr 'Water the roses' -c Home && " + ruru +
+              " add list.vlr 'Buy bulbs' -c Home && git add list.vlr && git commit -q -m bulbs && "
+              "git checkout -q main"),
+        0)
+        << Log();
+
+    EXPECT_EQ(Shell("cd repo && git merge -q --no-edit other"), 0) << Log();
+    EXPECT_EQ(Shell("cd repo && test -z \"$(git status --porcelain)\""), 0) << Log();
+    EXPECT_EQ(Rows(), "Paint door\tHome\t2\t\tNo\t\n"
+                      "zeta report\tWork\t5\tdue friday\tYes\t/tmp/report.pdf\n"
+                      "Alpha\tHome\t1\t\tYes\t\n"
+                      "menu \xff\tCaf\xe9\t-\tnon-UTF-8 \xfe\tNo\t\n"
+                      "Water the roses\tHome\t1\t\tNo\t\n"
+                      "Buy bulbs\tHome\t1\t\tNo\t\n");
+}
+
 } // namespace

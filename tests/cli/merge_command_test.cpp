@@ -5,7 +5,9 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/storage/read_only_folder.h"
 
+#include <fstream>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -79,6 +81,33 @@ TEST_F(MergeCommandTest, ThreeWayMergeIsSavedIntoMine)
     }
 }
 
+TEST_F(MergeCommandTest, TasksBothSidesAddedAtOnePlaceAreSavedOnce)
+{
+    struct Case {
+        std::optional<RuruDocument> base; // none: an empty file, as git hands a list both branches added
+        RuruDocument mine;
+        RuruDocument theirs;
+        RuruDocument merged;
+    };
+    const Case cases[] = {
+        {std::nullopt, List({"A", "B", "C", "D"}), List({"A", "B", "C", "D", "E"}),
+         List({"A", "B", "C", "D", "E"})},
+        {List({"A", "Z"}), List({"A", "X", "Z"}), List({"A", "X", "Y", "Z"}), List({"A", "X", "Y", "Z"})},
+    };
+    for (const Case& c : cases) {
+        if (c.base)
+            Write("base.vlr", *c.base);
+        else
+            std::ofstream(dir / "base.vlr", std::ios::trunc);
+        Write("mine.vlr", c.mine);
+        Write("theirs.vlr", c.theirs);
+        const auto run = Ruru({"merge", "base.vlr", "mine.vlr", "theirs.vlr"});
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(ReadBytes((dir / "mine.vlr").string()), Saved(c.merged));
+    }
+}
+
 TEST_F(MergeCommandTest, AConflictCopyIsMergedIntoTheFileAndStays)
 {
     Write("list.vlr", List({"Paint door", "Call Anna"}));
@@ -103,7 +132,10 @@ TEST_F(MergeCommandTest, RefusalsLeaveEveryFileUnchanged)
     const std::string mine = Write("mine.vlr", List({"a", "b", "c"}));
     const std::string theirs = Write("theirs.vlr", List({"b"}));
     const auto before = Contents({base, mine, theirs});
+    // A copy found in a synced folder may be a link to any file.
+    fs::create_symlink(theirs, dir / "link.vlr");
     const std::vector<std::vector<std::string>> refused = {
+        {"merge", "mine.vlr", "link.vlr"},
         {"merge", "base.vlr", "mine.vlr", "missing.vlr"},
         {"merge", "missing.vlr", "mine.vlr", "theirs.vlr"},
         {"merge", "base.vlr", "missing.vlr", "theirs.vlr"},

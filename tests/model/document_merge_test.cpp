@@ -117,6 +117,30 @@ TEST(DocumentMerge, TasksMergeByTheRules)
     }
 }
 
+// Where both sides added tasks in one gap of the base, the two runs are aligned first.
+TEST(DocumentMerge, TasksAddedAtOnePlaceOnBothSidesComeOnce)
+{
+    const TaskCase cases[] = {
+        {"one side added one more to an empty base", "", "a b c d", "a b c d e", "a b c d e", 0},
+        {"one side added one more between two", "a z", "a x z", "a x y z", "a x y z", 0},
+        {"the same added on both", "a z", "a x y z", "a x y z", "a x y z", 0},
+        {"partly the same", "a z", "a p x q z", "a x r z", "a p x q r z", 0},
+        {"different added at one place", "a z", "a p q z", "a r s z", "a p q r s z", 0},
+        {"partly the same after a conflict", "a b z", "a B x y z", "a b2 x w z", "a B b2 x y w z", 1},
+        {"the same around a change on one side", "a b z", "x a B y z", "x a b y w z", "x a B y w z", 0},
+    };
+    for (const TaskCase& c : cases) {
+        const RuruDocument mine = Doc("", c.mine);
+        const RuruDocument theirs = Doc("", c.theirs);
+        ExpectOutcome(MergeDocuments(Doc("", c.base), mine, theirs), c);
+        ExpectOutcome(MergeDocuments(Doc("", c.base), RuruDocument(mine), RuruDocument(theirs)), c);
+    }
+    // Categories added at one place are aligned the same way, keeping both sides' order.
+    const MergeOutcome categories = MergeDocuments(Doc("A Z", ""), Doc("A X P Z", ""), Doc("A Q X Z", ""));
+    EXPECT_EQ(Names(categories.doc), "A Q X P Z");
+    EXPECT_EQ(categories.conflicts, 0U);
+}
+
 TEST(DocumentMerge, CategoriesMergeByTheRules)
 {
     struct Case {
@@ -185,6 +209,8 @@ TEST(DocumentMerge, AConflictCopyAddsWhatMineLacks)
         {"reordered copy", nullptr, "a b c", "c a b", "a b c", 0},
         {"reordered copy with a new task", nullptr, "a b c", "c x a b", "x a b c", 0},
         {"empty mine", nullptr, "", "a b", "a b", 0},
+        {"one more at the end", nullptr, "a b c d", "a b c d e", "a b c d e", 0},
+        {"one more between two added", nullptr, "a x z", "a x y z", "a x y z", 0},
     };
     for (const TaskCase& c : cases)
         ExpectOutcome(MergeConflictCopy(Doc("", c.mine), Doc("", c.theirs)), c);

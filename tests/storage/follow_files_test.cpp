@@ -1,6 +1,7 @@
 // What following a file rests on in storage: the base kept open survives a saver that renames
 // a new file over it and owns up when the file was written in place, and conflict copies are
 // told from other names by Syncthing's exact pattern.
+#include "pipe_guard.h"
 #include "storage/base_file.h"
 #include "storage/conflict_copies.h"
 #include "storage/todo_file.h"
@@ -94,6 +95,35 @@ TEST(ConflictCopies, FoundBesideTheFileOldestFirst)
               (std::vector<std::string>{dir.File("list.sync-conflict-20240501-080000-A.vlr"),
                                         dir.File("list.sync-conflict-20240502-080000-B.vlr")}));
     EXPECT_TRUE(FindConflictCopies(dir.File("gone/list.vlr")).empty());
+}
+
+// A synced folder can carry a link to any file of this machine, or a named pipe, under a
+// copy's name: neither is offered, and a copy swapped for a link after it was found is not read.
+TEST(ConflictCopies, OnlyRegularFilesAreFoundAndRead)
+{
+    TempFolder dir;
+    std::filesystem::create_directory(dir.File("elsewhere"));
+    WriteBytes(dir.File("elsewhere/secret.vlr"), kNew);
+    WriteBytes(dir.File("list.vlr"), kOld);
+    const std::string copy = dir.File("list.sync-conflict-20240501-080000-A.vlr");
+    WriteBytes(copy, kNew);
+    const std::string link = dir.File("list.sync-conflict-20240502-080000-B.vlr");
+    std::filesystem::create_symlink(dir.File("elsewhere/secret.vlr"), link);
+    const test::PipeGuard pipe(dir.File("list.sync-conflict-20240503-080000-C.vlr"));
+    ASSERT_TRUE(pipe.Made());
+    std::filesystem::create_directory(dir.File("list.sync-conflict-20240504-080000-D.vlr"));
+
+    EXPECT_EQ(FindConflictCopies(dir.File("list.vlr")), std::vector<std::string>{copy});
+    RuruDocument doc;
+    std::string why;
+    ASSERT_TRUE(ReadConflictCopy(copy, doc, why)) << why;
+    ASSERT_EQ(doc.tasks.Count(), 1U);
+    EXPECT_EQ(doc.tasks[0].text, "Paint fence");
+    EXPECT_FALSE(ReadConflictCopy(link, doc, why));
+    EXPECT_EQ(why, "a symbolic link, which is not followed");
+    EXPECT_EQ(doc.tasks.Count(), 0U);
+    EXPECT_FALSE(ReadConflictCopy(pipe.Path(), doc, why));
+    EXPECT_FALSE(pipe.Freed());
 }
 
 } // namespace
