@@ -87,7 +87,8 @@ void ShowAboutWindow(AppContext& ctx)
         picture.reset();
 
     const std::string titleLine = "Velorin Ruru - " + ctx.versionText;
-    if (!dialogs::OpenDialog(ctx.gui, {kWindow, "About Velorin Ruru", {400, 200}}, AboutControls(titleLine)))
+    if (!dialogs::OpenDialog(ctx.gui, {kWindow, "About Velorin Ruru", {400, 200}, kOkButton, kOkButton},
+                             AboutControls(titleLine)))
         return;
     platform::SetPicture(ctx.gui, kWindow, kPicture, std::move(picture));
     dialogs::RunDialog(ctx.gui, kWindow, {[&ctx](int control) { return HandleControl(ctx, control); }, {}});

@@ -58,7 +58,8 @@ struct PriorityDialog {
 void ShowCategoryPriorityDialog(AppContext& ctx)
 {
     auto& gui = ctx.gui;
-    if (!dialogs::OpenDialog(gui, {kWindow, "Set Category Priority", {500, 270}}, kControls))
+    if (!dialogs::OpenDialog(gui, {kWindow, "Set Category Priority", {500, 270}, kSetButton, kDoneButton},
+                             kControls))
         return;
     platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
     AddCategoryEntries(ctx, kWindow, kCategoryList);

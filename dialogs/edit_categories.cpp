@@ -101,7 +101,7 @@ void ShowEditCategoriesDialog(AppContext& ctx)
 {
     auto& gui = ctx.gui;
     const int filterPosition = platform::SelectedEntry(gui, kMainWindow, kCategoryBox);
-    if (!dialogs::OpenDialog(gui, {kWindow, "Edit Categories", {580, 250}}, kControls))
+    if (!dialogs::OpenDialog(gui, {kWindow, "Edit Categories", {580, 250}, -1, kDoneButton}, kControls))
         return;
     platform::SetAccessibleName(gui, kWindow, kCategoryList, "Categories");
     RefillList(ctx);

@@ -40,7 +40,7 @@ constexpr std::array kControls{
     ControlSpec{kIncludeSubfolders, ControlType::CheckBox, {200, 260, 150, 20}, "Include Subdirectories"},
 };
 
-constexpr dialogs::DialogSpec kDialog{kWindow, "Import Folder", {400, 360}};
+constexpr dialogs::DialogSpec kDialog{kWindow, "Import Folder", {400, 360}, -1, kCancel};
 
 // What the folder browser starts on: without the trailing '/', except for the root itself.
 std::string BrowserStartFolder(std::string folder)

@@ -102,7 +102,7 @@ DialogStep HandleControl(AppContext& ctx, int control)
 
 void ShowOptionsDialog(AppContext& ctx)
 {
-    if (!dialogs::OpenDialog(ctx.gui, {kWindow, "Options", kInner}, kControls))
+    if (!dialogs::OpenDialog(ctx.gui, {kWindow, "Options", kInner, kOkButton, kCancelButton}, kControls))
         return;
     ShowOptions(ctx);
     dialogs::RunDialog(ctx.gui, kWindow, {[&ctx](int control) { return HandleControl(ctx, control); }, {}});

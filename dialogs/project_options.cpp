@@ -1,4 +1,4 @@
-// The buttons come first in the table: creation order is the Tab order the dialog has always had.
+// The buttons come first in the table, as they always have been created.
 #include "dialogs/project_options.h"
 
 #include "modal/dialog_window.h"
@@ -37,8 +37,10 @@ DialogStep HandleControl(AppContext& ctx, int control)
 void ShowProjectOptionsDialog(AppContext& ctx)
 {
     auto& gui = ctx.gui;
-    if (dialogs::OpenDialog(gui, {kWindow, "Project Options", {400, 100}}, kControls)) {
+    if (dialogs::OpenDialog(gui, {kWindow, "Project Options", {400, 100}, kOkButton, kCancelButton},
+                            kControls)) {
         platform::SetControlText(gui, kWindow, kNameField, ctx.doc.projectName);
+        platform::FocusControl(gui, kWindow, kNameField);
         dialogs::RunDialog(gui, kWindow, {[&ctx](int control) { return HandleControl(ctx, control); }, {}});
         platform::CloseWindow(gui, kWindow);
     }

@@ -23,7 +23,6 @@ using dialogs::DialogStep;
 
 enum class Mode { Add, Edit };
 
-// Creation order is the Tab order.
 std::array<ControlSpec, 16> TaskControls(Mode mode)
 {
     const bool add = mode == Mode::Add;
@@ -112,6 +111,9 @@ void Confirm(AppContext& ctx, Mode mode)
     if (mode == Mode::Add) {
         AddNumberedTask(ctx.doc, TaskFromControls(ctx));
         RefreshTaskList(ctx, Refresh::AllRows);
+        // Ready for the next task: most in a row share their category, priority and note.
+        platform::SetControlText(ctx.gui, kWindow, kTextField, "");
+        platform::FocusControl(ctx.gui, kWindow, kTextField);
         return;
     }
     // The cursor is still on the task ShowEditTaskDialog found: nothing in the dialog moves it.
@@ -151,7 +153,8 @@ void UpdateRunButton(AppContext& ctx)
 void RunTaskDialog(AppContext& ctx, Mode mode, const Task& task, const std::string* category)
 {
     const auto controls = TaskControls(mode);
-    const dialogs::DialogSpec dialog{kWindow, mode == Mode::Add ? "Add Task" : "Edit Task", {610, 170}};
+    const dialogs::DialogSpec dialog{
+        kWindow, mode == Mode::Add ? "Add Task" : "Edit Task", {610, 170}, kConfirmButton, kCloseButton};
     if (!dialogs::OpenDialog(ctx.gui, dialog, controls))
         return;
     auto& gui = ctx.gui;

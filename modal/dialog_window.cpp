@@ -3,6 +3,8 @@
 // and drops what still arrives for other windows (menu shortcuts, close requests).
 #include "modal/dialog_window.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,49 @@ void CreateControl(platform::Gui& gui, int window, const ControlSpec& entry)
     }
 }
 
+bool TakesFocus(ControlType type)
+{
+    switch (type) {
+    case ControlType::TextField:
+    case ControlType::ReadOnlyField:
+    case ControlType::ComboBox:
+    case ControlType::ListBox:
+    case ControlType::Button:
+    case ControlType::CheckBox:
+    case ControlType::TabPanel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where a control is seen, for the Tab order: a control on a tab page right after its panel,
+// by page, then by its place on the page.
+std::array<int, 5> SeenAt(std::span<const ControlSpec> controls, const ControlSpec& entry)
+{
+    const auto panel = std::find_if(controls.begin(), controls.end(),
+                                    [&entry](const ControlSpec& row) { return row.number == entry.panel; });
+    if (entry.panel < 0 || panel == controls.end())
+        return {entry.rect.y, entry.rect.x, 0, 0, 0};
+    return {panel->rect.y, panel->rect.x, entry.page + 1, entry.rect.y, entry.rect.x};
+}
+
+void OrderTabAsSeen(platform::Gui& gui, int window, std::span<const ControlSpec> controls)
+{
+    std::vector<const ControlSpec*> stops;
+    for (const ControlSpec& entry : controls) {
+        if (TakesFocus(entry.type))
+            stops.push_back(&entry);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [controls](const ControlSpec* a, const ControlSpec* b) {
+        return SeenAt(controls, *a) < SeenAt(controls, *b);
+    });
+    std::vector<int> order;
+    for (const ControlSpec* entry : stops)
+        order.push_back(entry->number);
+    platform::SetTabOrder(gui, window, order);
+}
+
 } // namespace
 
 bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls)
@@ -75,6 +120,9 @@ bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const Co
         if (entry.labelFor >= 0)
             platform::SetLabelFor(gui, dialog.window, entry.number, entry.labelFor);
     }
+    OrderTabAsSeen(gui, dialog.window, controls);
+    platform::FitCaptions(gui, dialog.window);
+    platform::SetDialogKeys(gui, dialog.window, {dialog.defaultButton, dialog.cancelButton});
     // Making it topmost re-shows the window, which can cost it the keyboard.
     platform::ActivateWindow(gui, dialog.window);
     return true;

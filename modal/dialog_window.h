@@ -26,9 +26,9 @@ enum class ControlType {
     TabPanel,      // pages named by `pages`; rows with `panel` set go onto one of them
 };
 
-// One row of a dialog's control table. Rows are created in table order, which is also the
-// keyboard's Tab order. A row on a tab page comes after its panel and has its rectangle
-// relative to the page's inner area.
+// One row of a dialog's control table. Rows are created in table order; Tab visits them as
+// they are seen, top to bottom and left to right. A row on a tab page comes after its panel and
+// has its rectangle relative to the page's inner area.
 struct ControlSpec {
     int number = -1;
     ControlType type = ControlType::Label;
@@ -44,12 +44,15 @@ struct ControlSpec {
 struct DialogSpec {
     int window = -1;
     std::string_view title;
-    platform::Size inner; // client area in pixels
+    platform::Size inner;   // client area in pixels
+    int defaultButton = -1; // what Return and Enter press; -1: none (a focused button still is)
+    int cancelButton = -1;  // what Escape presses; -1: Escape is the close box
 };
 
 // Opens the window centred over the active window (its left and top edges never negative; on
 // the screen when no window is active), fixed size with a close box only, modal and topmost,
-// and creates the controls in table order. False when the window cannot be opened.
+// and creates the controls in table order, their captions at one size. False when the window
+// cannot be opened.
 bool OpenDialog(platform::Gui& gui, const DialogSpec& dialog, std::span<const ControlSpec> controls);
 
 enum class DialogStep { Continue, End };

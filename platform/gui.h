@@ -140,6 +140,16 @@ void RepaintWindow(Gui& gui, int window);
 // command can show its progress while the modal rules still hold.
 void RepaintWindowNow(Gui& gui, int window);
 
+// Return, Enter and Escape as a desktop's dialogs take them, once set for a window: Return and
+// Enter press the focused button, else `defaultButton`; Escape presses `cancelButton`, or with
+// -1 asks to close the window as its close box does. A control that uses the key itself keeps
+// it (an open drop-down's list); a disabled button is not pressed.
+struct DialogKeys {
+    int defaultButton = -1; // -1: none
+    int cancelButton = -1;
+};
+void SetDialogKeys(Gui& gui, int window, DialogKeys keys);
+
 // The busy pointer over every window of the program while a scope lives; scopes nest. Shown
 // at once, without dispatching events.
 struct WaitCursorScope {
@@ -219,9 +229,16 @@ bool IsControlEnabled(const Gui& gui, int window, int control);
 void ResizeControl(Gui& gui, int window, int control, Rect rect);
 Rect ControlRect(const Gui& gui, int window, int control);
 void FocusControl(Gui& gui, int window, int control);
+// Tab visits these controls of the window in this order, Shift+Tab in the other.
+void SetTabOrder(Gui& gui, int window, const std::vector<int>& controls);
 // Caption or content of a button, check box, label, hyperlink or text field.
 std::string ControlText(const Gui& gui, int window, int control);
 void SetControlText(Gui& gui, int window, int control, std::string_view text);
+// Draws every caption of the window (buttons, check boxes, labels, links, tab titles) at one
+// size: the desktop's, or the largest smaller one at which each caption fits the room it shows
+// in, whole; a control that begins over another's right part ends that one's room. Once called,
+// a caption or rectangle changed later fits the whole window again.
+void FitCaptions(Gui& gui, int window);
 
 struct ListColumn {
     std::string title;

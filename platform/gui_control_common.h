@@ -11,7 +11,7 @@ QWidget* ControlParent(WindowRecord& record);
 // Registers `widget` as control `control` of `window`, replacing a control of that number.
 ControlRecord& AddControl(WindowRecord& record, int control, ControlKind kind, QWidget* widget, Rect rect);
 
-// Keeps the caption's bytes and draws it in a smaller size when it does not fit its room.
-void SetCaption(WindowRecord& window, ControlRecord& record, std::string_view caption);
+// After a caption or a rectangle changed: fits the window's captions again if FitCaptions did.
+void RefitCaptions(Gui& gui, int window);
 
 } // namespace ruru::platform

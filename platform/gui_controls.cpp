@@ -10,11 +10,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTabBar>
 #include <QTabWidget>
-#include <optional>
 
 namespace ruru::platform {
 
@@ -23,93 +19,6 @@ namespace {
 // bytes), and a cut text would be written back as the task's text.
 constexpr int kTextFieldMaxLength = 1 << 24;
 
-// How much of a control `width` pixels wide its caption may use; none for controls without
-// one. Hyperlinks fit themselves as they paint.
-std::optional<qreal> CaptionRoom(const ControlRecord& record, int width)
-{
-    const QWidget* widget = record.widget.data();
-    const QStyle* style = widget->style();
-    switch (record.kind) {
-    case ControlKind::Button: {
-        QStyleOptionButton option;
-        option.initFrom(widget);
-        option.rect = QRect(0, 0, width, widget->height());
-        return style->subElementRect(QStyle::SE_PushButtonContents, &option, widget).width();
-    }
-    case ControlKind::CheckBox:
-        return width - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, widget) -
-               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, widget);
-    case ControlKind::Label:
-        return width - (widget->width() - widget->contentsRect().width());
-    default:
-        return std::nullopt;
-    }
-}
-
-// The layouts give some captions less room than their neighbours cover: a control that
-// begins over another's right part ends that one's caption where it begins.
-int UncoveredWidth(const WindowRecord& window, const QWidget& widget)
-{
-    const QRect own = widget.geometry();
-    int width = own.width();
-    for (const auto& [number, other] : window.controls) {
-        const QWidget* neighbour = other.widget.data();
-        if (neighbour == nullptr || neighbour == &widget ||
-            neighbour->parentWidget() != widget.parentWidget())
-            continue;
-        const QRect theirs = neighbour->geometry();
-        if (theirs.intersects(own) && theirs.x() > own.x())
-            width = std::min(width, theirs.x() - own.x());
-    }
-    return width;
-}
-
-// Starts from the inherited font each time, so a caption that got shorter grows back.
-void FitCaption(const WindowRecord& window, ControlRecord& record)
-{
-    QWidget* widget = record.widget.data();
-    if (widget == nullptr)
-        return;
-    if (record.kind == ControlKind::TabPanel) {
-        QTabBar* bar = static_cast<QTabWidget*>(widget)->tabBar();
-        bar->setFont(QFont());
-        const QFont fitted = FontFitting(bar->font(), widget->width(), [bar](const QFont& font) {
-            bar->setFont(font);
-            return static_cast<qreal>(bar->sizeHint().width());
-        });
-        bar->setFont(fitted);
-        return;
-    }
-    const std::optional<qreal> room = CaptionRoom(record, UncoveredWidth(window, *widget));
-    if (!room)
-        return;
-    QString shown = ToQString(record.text);
-    // Blanks after a left-aligned label's text take no room anyone sees ("E-mail : ").
-    const auto* label = qobject_cast<const QLabel*>(widget);
-    if (label != nullptr && (label->alignment() & Qt::AlignLeft)) {
-        while (shown.endsWith(QLatin1Char(' ')))
-            shown.chop(1);
-    }
-    widget->setFont(QFont());
-    const QFont fitted = FontFittingWidth(widget->font(), shown, *room);
-    if (fitted != widget->font())
-        widget->setFont(fitted);
-}
-
-// A control placed or moved over the right part of others takes room from their captions,
-// and gives it back when it moves away from them.
-void FitCaptionsBeside(WindowRecord& window, const QWidget& widget, QRect area)
-{
-    for (auto& [number, other] : window.controls) {
-        const QWidget* neighbour = other.widget.data();
-        if (neighbour == nullptr || neighbour == &widget ||
-            neighbour->parentWidget() != widget.parentWidget())
-            continue;
-        const QRect theirs = neighbour->geometry();
-        if (theirs.intersects(area) && area.x() > theirs.x())
-            FitCaption(window, other);
-    }
-}
 } // namespace
 
 QWidget* ControlParent(WindowRecord& record)
@@ -133,14 +42,7 @@ ControlRecord& AddControl(WindowRecord& record, int control, ControlKind kind, Q
     added.requested = rect;
     widget->setGeometry(rect.x, rect.y, std::max(0, rect.width), std::max(0, rect.height));
     widget->show();
-    FitCaptionsBeside(record, *widget, widget->geometry());
     return added;
-}
-
-void SetCaption(WindowRecord& window, ControlRecord& record, std::string_view caption)
-{
-    record.text = std::string(caption);
-    FitCaption(window, record);
 }
 
 void OpenContainer(Gui& gui, int window, int control, int page)
@@ -195,11 +97,8 @@ void ResizeControl(Gui& gui, int window, int control, Rect rect)
     const QRect target(rect.x, rect.y, std::max(0, rect.width), height);
     if (widget->geometry() == target)
         return;
-    const QRect before = widget->geometry();
     widget->setGeometry(target);
-    WindowRecord& owner = *FindWindow(gui, window);
-    FitCaptionsBeside(owner, *widget, before.united(target));
-    FitCaption(owner, *record);
+    RefitCaptions(gui, window);
 }
 
 Rect ControlRect(const Gui& gui, int window, int control)
@@ -218,6 +117,20 @@ void FocusControl(Gui& gui, int window, int control)
 {
     if (ControlRecord* record = FindControl(gui, window, control))
         record->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void SetTabOrder(Gui& gui, int window, const std::vector<int>& controls)
+{
+    QWidget* previous = nullptr;
+    for (const int control : controls) {
+        const ControlRecord* record = FindControl(gui, window, control);
+        QWidget* widget = record == nullptr ? nullptr : record->widget.data();
+        if (widget == nullptr)
+            continue;
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 std::string ControlText(const Gui& gui, int window, int control)
@@ -257,13 +170,15 @@ void SetControlText(Gui& gui, int window, int control, std::string_view text)
         break;
     case ControlKind::Button:
     case ControlKind::CheckBox:
+        record->text = std::string(text);
         static_cast<QAbstractButton*>(record->widget.data())->setText(ToCaption(text));
-        SetCaption(*FindWindow(gui, window), *record, text);
+        RefitCaptions(gui, window);
         break;
     case ControlKind::Label:
     case ControlKind::Hyperlink:
+        record->text = std::string(text);
         static_cast<QLabel*>(record->widget.data())->setText(ToQString(text));
-        SetCaption(*FindWindow(gui, window), *record, text);
+        RefitCaptions(gui, window);
         break;
     case ControlKind::ComboBox:
     case ControlKind::ListBox: {
@@ -288,7 +203,7 @@ bool CreateButton(Gui& gui, int window, int control, Rect rect, std::string_view
         return false;
     auto* button = new QPushButton(ToCaption(caption), ControlParent(*record));
     button->setAutoDefault(false);
-    SetCaption(*record, AddControl(*record, control, ControlKind::Button, button, rect), caption);
+    AddControl(*record, control, ControlKind::Button, button, rect).text = std::string(caption);
     Gui* owner = &gui;
     QObject::connect(button, &QPushButton::clicked, button, [owner, window, control] {
         PushControlEvent(*owner, window, control, kControlActivated);
@@ -302,7 +217,7 @@ bool CreateCheckBox(Gui& gui, int window, int control, Rect rect, std::string_vi
     if (record == nullptr)
         return false;
     auto* box = new QCheckBox(ToCaption(caption), ControlParent(*record));
-    SetCaption(*record, AddControl(*record, control, ControlKind::CheckBox, box, rect), caption);
+    AddControl(*record, control, ControlKind::CheckBox, box, rect).text = std::string(caption);
     Gui* owner = &gui;
     QObject::connect(box, &QCheckBox::clicked, box, [owner, window, control] {
         PushControlEvent(*owner, window, control, kControlActivated);
@@ -373,7 +288,7 @@ bool CreateLabel(Gui& gui, int window, int control, Rect rect, std::string_view 
     else
         alignment |= Qt::AlignLeft;
     label->setAlignment(alignment);
-    SetCaption(*record, AddControl(*record, control, ControlKind::Label, label, rect), text);
+    AddControl(*record, control, ControlKind::Label, label, rect).text = std::string(text);
     return true;
 }
 
@@ -453,7 +368,6 @@ bool CreateTabPanel(Gui& gui, int window, int control, Rect rect, const std::vec
         tabs->addTab(page, ToCaption(title));
         added.pages.emplace_back(page);
     }
-    FitCaption(*record, added);
     return true;
 }
 

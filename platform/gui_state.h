@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,8 @@ struct WindowRecord {
     std::map<int, QPointer<QAction>> toolActions;
     std::map<int, ControlRecord> controls;
     std::vector<QPointer<QWidget>> containers; // OpenContainer stack; controls go into the top
+    std::optional<DialogKeys> dialogKeys;      // empty: Return and Escape are the controls' own
+    bool captionsFitted = false;               // FitCaptions was called: changes fit the window again
     WindowRecord();
     ~WindowRecord();
     WindowRecord(WindowRecord&&) noexcept;

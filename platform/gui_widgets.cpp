@@ -56,6 +56,13 @@ bool ProgramWindow::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void ProgramWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Reached only when the focused control and those around it left the key alone.
+    if (!AnswerDialogKey(gui, number, *event))
+        QWidget::keyPressEvent(event);
+}
+
 void ProgramWindow::closeEvent(QCloseEvent* event)
 {
     // The program decides whether the window closes.
@@ -280,29 +287,26 @@ void HyperlinkLabel::mouseReleaseEvent(QMouseEvent* event)
         PushControlEvent(gui, window, control, kControlActivated);
 }
 
-QFont FontFitting(QFont font, qreal room, const std::function<qreal(const QFont&)>& measure)
+QFont FontFittingWidth(QFont font, const QString& text, qreal width)
 {
     constexpr qreal kSmallestPoints = 6.0;
-    while (font.pointSizeF() > kSmallestPoints && measure(font) > room)
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const auto widest = [&lines](const QFont& candidate) {
+        const QFontMetricsF metrics(candidate);
+        qreal most = 0;
+        for (const QString& line : lines)
+            most = std::max(most, metrics.horizontalAdvance(line));
+        return most;
+    };
+    while (font.pointSizeF() > kSmallestPoints && widest(font) > width)
         font.setPointSizeF(std::max(kSmallestPoints, font.pointSizeF() - 0.5));
     return font;
 }
 
-QFont FontFittingWidth(QFont font, const QString& text, qreal width)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    return FontFitting(std::move(font), width, [&lines](const QFont& candidate) {
-        const QFontMetricsF metrics(candidate);
-        qreal widest = 0;
-        for (const QString& line : lines)
-            widest = std::max(widest, metrics.horizontalAdvance(line));
-        return widest;
-    });
-}
-
 void HyperlinkLabel::paintEvent(QPaintEvent*)
 {
-    // A link shows its whole target.
+    // A link shows its whole target, smaller than its window's captions only when even their
+    // least size cannot show it (an address a packager made very long).
     const QRect area = contentsRect();
     QPainter painter(this);
     painter.setFont(FontFittingWidth(font(), text(), static_cast<qreal>(area.width())));

@@ -14,7 +14,6 @@
 #include <QObject>
 #include <QTableView>
 #include <QWidget>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,10 @@ namespace ruru::platform {
 
 struct Gui;
 class ClientArea;
+
+// Presses the button that Return, Enter or Escape stands for in a window with dialog keys
+// (SetDialogKeys); false when the key means nothing there.
+bool AnswerDialogKey(Gui& gui, int window, const QKeyEvent& event);
 
 // A top-level window: the menu bar on top, the client area below it.
 class ProgramWindow : public QWidget {
@@ -33,6 +36,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -120,11 +124,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// The layouts were drawn for a smaller system font: a caption wider than the room it has is
-// shown in a smaller size, down to a legible least, rather than cut off. `measure` gives the
-// width a font needs.
-QFont FontFitting(QFont font, qreal room, const std::function<qreal(const QFont&)>& measure);
-// The same for a text, by its widest line.
+// The font, from `font` down to a legible least, in which the widest line of `text` fits `width`.
 QFont FontFittingWidth(QFont font, const QString& text, qreal width);
 
 class HyperlinkLabel : public QLabel {

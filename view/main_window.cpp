@@ -140,6 +140,7 @@ bool BuildMainWindow(AppContext& ctx)
     platform::CreateSearchField(gui, kMainWindow, kFindField, {495, 27, 200, 0});
     platform::SetLabelFor(gui, kMainWindow, kFindLabel, kFindField);
     platform::SetAccessibleName(gui, kMainWindow, kFindField, "Find");
+    platform::FitCaptions(gui, kMainWindow);
     ApplyShortcuts(gui);
     return true;
 }

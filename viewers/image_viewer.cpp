@@ -31,6 +31,7 @@ void BuildImageWindow(AppContext& ctx, const std::string& path)
         return;
     if (ctx.settings.imageOnTop == 1)
         platform::SetTopmost(gui, kImageViewerWindow, true);
+    platform::SetDialogKeys(gui, kImageViewerWindow, {}); // Escape closes it
     platform::CreateScrollArea(gui, kImageViewerWindow, kImageScrollArea, {0, 0, inner.width, inner.height},
                                pictureSize, kScrollStep);
     platform::OpenContainer(gui, kImageViewerWindow, kImageScrollArea);

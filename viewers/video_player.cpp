@@ -158,6 +158,8 @@ void ShowVideoPlayer(AppContext& ctx, const std::string& path)
     if (ctx.settings.videoOnTop == 1)
         platform::SetTopmost(gui, kVideoPlayerWindow, true);
     CreateStrip(ctx, width, platform::MovieLength(*movie));
+    platform::FitCaptions(gui, kVideoPlayerWindow);
+    platform::SetDialogKeys(gui, kVideoPlayerWindow, {}); // Escape closes it
     // One off the client width, so the window's first event fits the movie and the bar.
     ctx.viewers.videoLayout = {width - 10, height};
     ctx.viewers.movie = std::move(movie);

@@ -401,24 +401,35 @@ TEST_F(AppTest, EditTaskStopsWhenTheRowsTaskIsNotFound)
          ExitClean()});
 }
 
-// The whole Add Task dialog from the keyboard: Tab in creation order, arrows in the lists,
-// Space on the buttons; Enter and Esc do nothing.
+// The whole Add Task dialog from the keyboard: Tab as the controls are seen, arrows in the lists,
+// Space on the buttons; after "Add" the task field has the focus again.
 TEST_F(AppTest, AddTaskWorksFromTheKeyboardAlone)
 {
     using Key = ps::Step::Key;
     const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, FiveTasks());
-    Run({file}, {Menu(item::AddTask), ps::TypeKeys(kWindow, "Keys"), ps::PressKey(kWindow, Key::Return),
-                 ps::PressKey(kWindow, Key::Escape), ps::PressKey(kWindow, Key::Tab), // category list
-                 ps::PressKey(kWindow, Key::Down), ps::PressKey(kWindow, Key::Tab),   // "Add Category..."
-                 ps::PressKey(kWindow, Key::Tab),                                     // priority list
-                 ps::PressKey(kWindow, Key::Down), ps::PressKey(kWindow, Key::Tab),   // note
-                 ps::TypeKeys(kWindow, "by keys"), ps::Check([&] {
+    Run({file}, {Menu(item::AddTask),
+                 ps::TypeKeys(kWindow, "Keys"),
+                 ps::PressKey(kWindow, Key::Tab), // category list
+                 ps::PressKey(kWindow, Key::Down),
+                 ps::PressKey(kWindow, Key::Tab), // "Add Category..."
+                 ps::PressKey(kWindow, Key::Tab), // priority list
+                 ps::PressKey(kWindow, Key::Down),
+                 ps::PressKey(kWindow, Key::Tab), // note
+                 ps::TypeKeys(kWindow, "by keys"),
+                 ps::PressKey(kWindow, Key::Tab), // external file
+                 ps::PressKey(kWindow, Key::Tab), // "Browse..."
+                 ps::PressKey(kWindow, Key::Tab), // "Completed"
+                 ps::PressKey(kWindow, Key::Space),
+                 ps::Check([&] {
                      EXPECT_TRUE(platform::IsWindowOpen(*gui, kWindow));
                      EXPECT_EQ(ctx.doc.tasks.Count(), 5u);
                  }),
-                 ps::PressKey(kWindow, Key::Tab),                                    // "Add"
-                 ps::PressKey(kWindow, Key::Space), ps::PressKey(kWindow, Key::Tab), // "Close"
-                 ps::PressKey(kWindow, Key::Space), ps::Check([&] {
+                 ps::PressKey(kWindow, Key::Tab), // "Add"
+                 ps::PressKey(kWindow, Key::Space),
+                 ps::TypeKeys(kWindow, "More"),       // the task field again
+                 ps::PressKey(kWindow, Key::BackTab), // "Close"
+                 ps::PressKey(kWindow, Key::Space),
+                 ps::Check([&] {
                      EXPECT_FALSE(platform::IsWindowOpen(*gui, kWindow));
                      ASSERT_EQ(ctx.doc.tasks.Count(), 6u);
                      const Task& added = ctx.doc.tasks[5];
@@ -426,8 +437,10 @@ TEST_F(AppTest, AddTaskWorksFromTheKeyboardAlone)
                      EXPECT_EQ(added.category, "Home");
                      EXPECT_EQ(added.priority, "2");
                      EXPECT_EQ(added.notes, "by keys");
+                     EXPECT_EQ(added.completed, 1);
                  }),
-                 Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No)});
+                 Menu(item::Exit),
+                 ps::AnswerMessage(MessageAnswer::No)});
 }
 
 } // namespace

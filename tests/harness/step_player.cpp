@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -254,7 +255,8 @@ int QtKey(Step::Key key)
     return 0;
 }
 
-// The window's focus widget, as the window system would deliver a key to it.
+// The window's focus widget, as the window system would deliver a key to it; an open
+// drop-down's list holds the keyboard while it is open.
 void PressKeyStep(Gui& gui, const Step& step)
 {
     WindowRecord* window = FindWindow(gui, step.window);
@@ -263,6 +265,8 @@ void PressKeyStep(Gui& gui, const Step& step)
         return;
     }
     QWidget* target = window->widget->focusWidget();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        target = popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
     if (target == nullptr) {
         ADD_FAILURE() << step.Describe() << ": nothing in the window has the keyboard focus";
         return;

@@ -210,40 +210,84 @@ TEST_F(ControlsTest, MarkupInTextsIsShownAsTyped)
     EXPECT_EQ(WindowTitle(*gui, 2), "Velorin Ruru - " + markup);
 }
 
-// A caption wider than its box would be cut off: it is drawn smaller until it fits; one that
-// fits keeps the window's font.
-TEST_F(ControlsTest, CheckBoxCaptionsFitTheirBox)
-{
-    OpenPlainWindow(2, {400, 100});
-    ASSERT_TRUE(CreateCheckBox(*gui, 2, 16, {10, 10, 190, 20}, "Associate .vlr with Velorin Ruru"));
-    ASSERT_TRUE(CreateCheckBox(*gui, 2, 17, {10, 40, 190, 20}, "Completed"));
-    const auto& squeezed = static_cast<const QCheckBox&>(Live(FindControl(*gui, 2, 16)->widget));
-    const auto& plain = static_cast<const QCheckBox&>(Live(FindControl(*gui, 2, 17)->widget));
-    EXPECT_LE(squeezed.sizeHint().width(), squeezed.width()) << "the caption is cut off";
-    EXPECT_EQ(plain.font(), plain.parentWidget()->font());
-    EXPECT_LT(squeezed.font().pointSizeF(), plain.font().pointSizeF());
-}
-
-// The same for every caption: a button's inside its frame, a label's up to where a control made
-// after it begins (the link over its right part), a tab panel's titles along its width. A
-// caption changed to one that fits gets the window's font back.
-TEST_F(ControlsTest, EveryCaptionFitsTheRoomItShowsIn)
+// Every caption of a window at one size, the largest that shows each whole: a check box's
+// beside its box, a button's inside its frame, a label's up to where a control over its right
+// part begins, tab titles along the panel. Fields keep the desktop's font; a longer caption set
+// later fits the whole window again; a window whose captions fit keeps the desktop's size.
+TEST_F(ControlsTest, CaptionsOfAWindowShareTheSizeThatFitsThemAll)
 {
     OpenPlainWindow(1, {400, 200});
-    ASSERT_TRUE(CreateButton(*gui, 1, 20, {10, 10, 50, 20}, "Browse..."));
-    ASSERT_TRUE(CreateLabel(*gui, 1, 15, {110, 50, 50, 15}, "E-mail : ", TextAlign::Left));
-    ASSERT_TRUE(CreateHyperlink(*gui, 1, 16, {150, 50, 100, 15}, "someone@example.org", Colour{255, 0, 0}));
-    ASSERT_TRUE(CreateTabPanel(*gui, 1, 13, {0, 80, 170, 100}, {"General", "Internal Viewers"}));
-    const auto& button = Live(FindControl(*gui, 1, 20)->widget);
-    const auto& label = Live(FindControl(*gui, 1, 15)->widget);
-    const auto& tabs = static_cast<const QTabWidget&>(Live(FindControl(*gui, 1, 13)->widget));
-    const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
-    EXPECT_LE(QFontMetricsF(button.font()).horizontalAdvance(QStringLiteral("Browse...")), 50 - 2 * frame);
-    EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(QStringLiteral("E-mail :")), 150 - 110);
-    EXPECT_LE(tabs.tabBar()->sizeHint().width(), 170);
+    ASSERT_TRUE(CreateCheckBox(*gui, 1, 10, {10, 10, 190, 20}, "Associate .vlr with Velorin Ruru"));
+    ASSERT_TRUE(CreateCheckBox(*gui, 1, 11, {10, 40, 190, 20}, "Completed"));
+    ASSERT_TRUE(CreateButton(*gui, 1, 12, {210, 10, 50, 20}, "Browse..."));
+    ASSERT_TRUE(CreateLabel(*gui, 1, 13, {110, 70, 50, 15}, "E-mail : ", TextAlign::Left));
+    ASSERT_TRUE(CreateHyperlink(*gui, 1, 14, {150, 70, 100, 15}, "ruru@example.org", Colour{255, 0, 0}));
+    ASSERT_TRUE(CreateTabPanel(*gui, 1, 15, {0, 90, 170, 100}, {"General", "Internal Viewers"}));
+    ASSERT_TRUE(CreateTextField(*gui, 1, 16, {210, 40, 100, 20}, "text", false));
+    FitCaptions(*gui, 1);
 
-    SetControlText(*gui, 1, 20, "Run");
-    EXPECT_EQ(button.font(), button.parentWidget()->font());
+    const auto& box = static_cast<const QCheckBox&>(Live(FindControl(*gui, 1, 10)->widget));
+    const auto& button = Live(FindControl(*gui, 1, 12)->widget);
+    const auto& label = Live(FindControl(*gui, 1, 13)->widget);
+    const auto& tabs = static_cast<const QTabWidget&>(Live(FindControl(*gui, 1, 15)->widget));
+    const auto fits = [&] {
+        const int frame = button.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        EXPECT_LE(box.sizeHint().width(), box.width()) << "the caption is cut off";
+        EXPECT_LE(
+            QFontMetricsF(button.font()).horizontalAdvance(QString::fromStdString(ControlText(*gui, 1, 12))),
+            button.width() - 2 * frame);
+        EXPECT_LE(QFontMetricsF(label.font()).horizontalAdvance(QStringLiteral("E-mail :")), 150 - 110);
+        EXPECT_LE(tabs.tabBar()->sizeHint().width(), tabs.width());
+        for (const int control : {11, 12, 13, 14})
+            EXPECT_EQ(Live(FindControl(*gui, 1, control)->widget).font(), box.font()) << control;
+        EXPECT_EQ(tabs.tabBar()->font(), box.font());
+    };
+    fits();
+    const qreal fitted = box.font().pointSizeF();
+    EXPECT_LT(fitted, QApplication::font().pointSizeF());
+    EXPECT_EQ(Live(FindControl(*gui, 1, 16)->widget).font(), QApplication::font());
+
+    SetControlText(*gui, 1, 12, "Browse all");
+    fits();
+    EXPECT_LT(box.font().pointSizeF(), fitted);
+
+    OpenPlainWindow(2, {400, 100});
+    ASSERT_TRUE(CreateButton(*gui, 2, 1, {10, 10, 90, 20}, "Run"));
+    FitCaptions(*gui, 2);
+    EXPECT_EQ(Live(FindControl(*gui, 2, 1)->widget).font(), QApplication::font());
+}
+
+// Return and Enter press the default button, or the focused one, never a disabled one; Escape
+// presses the cancel button, or asks to close when there is none. A window without dialog keys
+// leaves them to its controls.
+TEST_F(ControlsTest, DialogKeysPressTheirButtons)
+{
+    for (const int window : {1, 2, 3}) {
+        OpenPlainWindow(window, {400, 100});
+        ASSERT_TRUE(CreateTextField(*gui, window, 1, {10, 10, 100, 20}, "", false));
+        ASSERT_TRUE(CreateButton(*gui, window, 2, {10, 40, 90, 20}, "Ok"));
+        ASSERT_TRUE(CreateButton(*gui, window, 3, {110, 40, 90, 20}, "Cancel"));
+        FocusControl(*gui, window, 1);
+    }
+    SetDialogKeys(*gui, 1, {2, 3});
+    SetDialogKeys(*gui, 2, {});
+    using Key = Step::Key;
+    GuiScript script(*gui);
+    script.Add({PressKey(1, Key::Return), PressKey(1, Key::Escape), Check([&] { FocusControl(*gui, 1, 3); }),
+                PressKey(1, Key::Return), Check([&] {
+                    SetControlEnabled(*gui, 1, 2, false);
+                    FocusControl(*gui, 1, 1);
+                }),
+                PressKey(1, Key::Return), PressKey(1, Key::Escape), PressCloseBox(1)});
+    EXPECT_EQ(
+        EventsUntilClose(1),
+        (std::vector<Event>{ControlEvent(1, 2, kControlActivated), ControlEvent(1, 3, kControlActivated),
+                            ControlEvent(1, 3, kControlActivated), ControlEvent(1, 3, kControlActivated),
+                            CloseEvent(1)}));
+    script.Add({PressKey(2, Key::Return), PressKey(2, Key::Escape)});
+    EXPECT_EQ(EventsUntilClose(2), std::vector<Event>{CloseEvent(2)});
+    script.Add({PressKey(3, Key::Return), PressKey(3, Key::Escape), PressCloseBox(3)});
+    EXPECT_EQ(EventsUntilClose(3), std::vector<Event>{CloseEvent(3)});
 }
 
 TEST_F(ControlsTest, ChooseOnlyBoxesStartAndStayUnselected)

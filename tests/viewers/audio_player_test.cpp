@@ -111,9 +111,10 @@ TEST_F(AudioPlayer, PlayAlwaysStartsAtTheFirstSampleAndStopGoesBackThere)
                         ps::ClickButton(kAudioPlayerWindow, kAudioPlayButton), ps::Check([&] {
                             ASSERT_TRUE(WaitUntil([&] { return !platform::SoundPlaying(sound()); }));
                         }),
-                        // Played out, it stays silent until the next "Play"; the close box stops that one.
+                        // Played out, it stays silent until the next "Play"; Esc, as the close box,
+                        // stops that one.
                         ps::ClickButton(kAudioPlayerWindow, kAudioPlayButton), underway(),
-                        ps::PressCloseBox(kAudioPlayerWindow), ps::Check([&] {
+                        ps::PressKey(kAudioPlayerWindow, ps::Step::Key::Escape), ps::Check([&] {
                             EXPECT_FALSE(ctx.viewers.sound.has_value());
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kAudioPlayerWindow));
                         }),

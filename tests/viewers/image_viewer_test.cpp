@@ -119,8 +119,9 @@ TEST_F(ImageViewer, NextPictureReplacesTheWindowAndAClosedViewerOpensAnew)
                        {ps::ResizeWindow(kImageViewerWindow, {500, 400})},
                        ViewFileOfRow(1),
                        // Sized for the new picture, not kept from the old window.
+                       // Esc closes it as the close box does.
                        {ExpectViewer("second.png", {120, 90}, {120, 90}),
-                        ps::PressCloseBox(kImageViewerWindow), ps::Check([&] {
+                        ps::PressKey(kImageViewerWindow, ps::Step::Key::Escape), ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kImageViewerWindow));
                             EXPECT_FALSE(ctx.imageViewerOpen);
                         })},

@@ -265,7 +265,8 @@ TEST_F(VideoPlayer, NextVideoReplacesTheWindowInItsNormalGeometry)
                                       "16/9");
                             EXPECT_TRUE(ctx.viewers.videoNormalSize);
                         }),
-                        ps::PressCloseBox(kVideoPlayerWindow), ps::Check([&] {
+                        // Esc closes it as the close box does.
+                        ps::PressKey(kVideoPlayerWindow, ps::Step::Key::Escape), ps::Check([&] {
                             EXPECT_FALSE(platform::IsWindowOpen(*gui, kVideoPlayerWindow));
                             EXPECT_FALSE(ctx.videoPlayerOpen);
                             EXPECT_EQ(ctx.viewers.movie, nullptr) << "the movie is released with its window";
