@@ -22,16 +22,31 @@ using platform::MessageButtons;
 
 namespace {
 
+// Asks once before the file read, when it was not a complete list, is saved over: the save
+// would replace text that is no list's. A Yes stands until that file is read again.
+bool MayReplaceNonList(AppContext& ctx, const std::string& target)
+{
+    if (ctx.fileStamp.path != target || ctx.fileStamp.completeList)
+        return true;
+    if (ctx.requesters.MessageBox(kReplaceFileTitle, NotAListQuestion(FilePart(target)),
+                                  MessageButtons::YesNoDefaultNo) != MessageAnswer::Yes)
+        return false;
+    ctx.fileStamp.completeList = true;
+    return true;
+}
+
 // Whether the file at `target` may be replaced, and with what. The document's own file, when
 // another program wrote it since it was loaded or last saved here, first has its changes
 // merged into the document; without this, a task that `ruru add` put into the file while it was
-// open here would be lost. Only a file that cannot be read as a to-do list is replaced after
-// asking. The lock keeps `ruru` out from the check to the write; it is let go while the
-// question waits, so a person taking their time never holds up a script. `merged`: the
-// conflicts kept, when a merge happened.
+// open here would be lost. A file that cannot be read as a to-do list, or that is no complete
+// list, is replaced only after asking. The lock keeps `ruru` out from the check to the write;
+// it is let go while a question waits, so a person taking their time never holds up a script.
+// `merged`: the conflicts kept, when a merge happened.
 bool MayReplace(AppContext& ctx, const std::string& target, FileLock& lock,
                 std::optional<std::size_t>& merged)
 {
+    if (!MayReplaceNonList(ctx, target))
+        return false;
     // A file that cannot be locked (missing, unreadable) has no change of another writer to lose.
     LockForUpdate(target, lock);
     if (ctx.fileStamp.path != target || !FileChangedSince(ctx.fileStamp))
@@ -39,6 +54,13 @@ bool MayReplace(AppContext& ctx, const std::string& target, FileLock& lock,
     const DiskMergeResult merge = MergeFileChanges(ctx);
     if (merge.outcome == DiskMerge::Merged) {
         merged = merge.conflicts;
+        if (ctx.fileStamp.completeList)
+            return true;
+        // The other program left no list: its text is what would be replaced.
+        lock.Release();
+        if (!MayReplaceNonList(ctx, target))
+            return false;
+        LockForUpdate(target, lock);
         return true;
     }
     lock.Release();

@@ -10,6 +10,8 @@
 namespace ruru {
 
 inline constexpr const char* kRuruFileFilter = "Ruru Files (*.vlr)|*.vlr";
+// The question before a file that was no complete list is saved over.
+inline constexpr const char* kReplaceFileTitle = "Replace File?";
 
 // Offers to save a modified document. True: go on (saved, or the user said No, or nothing
 // was modified). False: stop the command (Cancel, or the save did not happen).
@@ -19,7 +21,7 @@ void NewDocument(AppContext& ctx);
 // The loop rebuilds the rows afterwards.
 void OpenDocument(AppContext& ctx);
 // True when the document was written. A file that another program changed since it was loaded
-// or last saved here is replaced only when the user agrees.
+// or last saved here, or that was no complete list, is replaced only when the user agrees.
 bool SaveDocument(AppContext& ctx);
 void SaveDocumentAs(AppContext& ctx);
 // Writes the settings, offers to save, and sets ctx.quit unless the user stayed.

@@ -6,12 +6,18 @@
 #include "model/text_rules.h"
 #include "storage/file_names.h"
 #include "storage/folder_import.h"
+#include "storage/line_reader.h"
+#include "storage/todo_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <unistd.h>
 
 namespace ruru {
 namespace {
@@ -81,7 +87,9 @@ int ChangeRows(const CliContext& context, const Arguments& args, std::string_vie
                const std::function<int(RuruDocument&, std::vector<std::size_t>&)>& change)
 {
     const std::string filter = args.Value(filterOption).value_or(kAllCategories);
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+    return ChangeFile(context, args, [&](RuruDocument& doc, std::string&) {
+        if (!KnownFilter(doc, command, filter))
+            return kExitUsage;
         std::vector<std::size_t> positions;
         std::string problem;
         if (!TaskPositionsOfRows(doc, filter, std::span(args.operands).subspan(1), positions, problem))
@@ -102,6 +110,33 @@ int MarkRows(const CliContext& context, const Arguments& args, std::string_view 
 
 } // namespace
 
+int NewCommand(const CliContext& context, const Arguments& args)
+{
+    const std::string& file = args.operands[0];
+    RuruDocument doc;
+    doc.projectName = args.Value("name").value_or("");
+    if (HoldsLineEnd(doc.projectName))
+        return UsageError("new", "the name holds a line break or NUL byte, which the file cannot store");
+    doc.path = ResolvePath(context.workingFolder, file);
+    // The name is claimed first, so a file that appears meanwhile is never replaced; an empty
+    // file is a list too, until the safe save below replaces it.
+    const int claimed = ::open(doc.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (claimed < 0) {
+        const int error = errno;
+        std::fprintf(stderr, "ruru new: %s: %s\n", file.c_str(),
+                     error == EEXIST ? "the file exists already; nothing was written" : std::strerror(error));
+        return kExitFileError;
+    }
+    ::close(claimed);
+    const WriteResult written = WriteDocument(doc, context.workingFolder);
+    if (!written.ok) {
+        ::unlink(doc.path.c_str());
+        std::fprintf(stderr, "ruru: %s\n", written.message.c_str());
+        return kExitFileError;
+    }
+    return kExitOk;
+}
+
 int AddCommand(const CliContext& context, const Arguments& args)
 {
     TaskChoices choices;
@@ -112,7 +147,7 @@ int AddCommand(const CliContext& context, const Arguments& args)
     Task task{.priority = std::string(kPriorities.front()),
               .completed = static_cast<std::int8_t>(args.Has("done") ? 1 : 0)};
     Apply(choices, task);
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
+    return ChangeFile(context, args, [&](RuruDocument& doc, std::string& report) {
         if (const int code = EnsureCategory(doc, "add", choices); code != kExitOk)
             return code;
         AddNumberedTask(doc, std::move(task));
@@ -163,7 +198,7 @@ int DeleteCommand(const CliContext& context, const Arguments& args)
 int CategoryAddCommand(const CliContext& context, const Arguments& args)
 {
     const std::string& name = args.operands[1];
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+    return ChangeFile(context, args, [&](RuruDocument& doc, std::string&) {
         switch (AppendNewCategory(doc, name, CategoryAddMarks::IfAdded)) {
         case CategoryAdd::EmptyName:
             return UsageError("category add", "a category needs a name");
@@ -182,7 +217,7 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args)
     const std::string& newName = args.operands[2];
     if (newName.empty())
         return UsageError("category rename", "the new name is empty");
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+    return ChangeFile(context, args, [&](RuruDocument& doc, std::string&) {
         if (!HasCategory(doc, oldName))
             return UsageError("category rename", "no category \"" + oldName + "\"");
         // The dialog's rule: the unchanged name is no rename (and the file stays as it is).
@@ -195,7 +230,7 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args)
 int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
 {
     const std::string& name = args.operands[1];
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+    return ChangeFile(context, args, [&](RuruDocument& doc, std::string&) {
         if (!HasCategory(doc, name))
             return UsageError("category delete", "no category \"" + name + "\"");
         DeleteCategory(doc, name);
@@ -235,7 +270,7 @@ int ImportCommand(const CliContext& context, const Arguments& args)
                                             .priority =
                                                 choices.priority.value_or(std::string(kPriorities.front()))};
     FolderWalkCounts walked;
-    const int code = ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string& report) {
+    const int code = ChangeFile(context, args, [&](RuruDocument& doc, std::string& report) {
         if (const int refused = EnsureCategory(doc, "import", choices); refused != kExitOk)
             return refused;
         const FolderImportReport imported = ImportFolder(doc, folder, importChoices);

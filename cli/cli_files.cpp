@@ -1,13 +1,16 @@
 #include "cli/cli_files.h"
 
+#include "model/document_edits.h"
 #include "storage/file_input.h"
 #include "storage/file_lock.h"
 #include "storage/file_names.h"
 #include "storage/todo_file.h"
 #include "storage/todo_format.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace ruru {
 
@@ -35,7 +38,7 @@ bool NameIsUsable(const std::string& file)
 
 } // namespace
 
-bool LoadExisting(const CliContext& context, const std::string& file, RuruDocument& doc)
+bool LoadExisting(const CliContext& context, const std::string& file, RuruDocument& doc, bool* completeList)
 {
     if (!NameIsUsable(file))
         return false;
@@ -44,12 +47,33 @@ bool LoadExisting(const CliContext& context, const std::string& file, RuruDocume
     const OpenResult opened = OpenInput(path, MissingFile::Fail, probe);
     if (!opened.ok)
         return CannotRead(file, opened.message);
-    if (LoadDocument(doc, path, context.workingFolder, false, MissingFile::Fail) != LoadStatus::Loaded)
+    if (LoadDocument(doc, path, context.workingFolder, false, MissingFile::Fail, nullptr, completeList) !=
+        LoadStatus::Loaded)
         return CannotRead(file, "read error");
     return true;
 }
 
-bool ScanExisting(const CliContext& context, const std::string& file,
+bool LoadForChange(const CliContext& context, const std::string& file, RuruDocument& doc, bool force,
+                   const std::string& shown)
+{
+    bool complete = true;
+    if (!LoadExisting(context, file, doc, &complete))
+        return false;
+    if (complete || force)
+        return true;
+    std::fprintf(stderr, "ruru: %s Give --force to replace it.\n", NotAListQuestion(shown).c_str());
+    return false;
+}
+
+bool KnownFilter(const RuruDocument& doc, std::string_view command, const std::string& filter)
+{
+    if (filter == kAllCategories || HasCategory(doc, filter))
+        return true;
+    UsageError(command, "no category \"" + filter + "\"");
+    return false;
+}
+
+bool ScanExisting(const CliContext& context, const std::string& file, RuruDocument& head,
                   const std::function<bool(const Task&)>& each)
 {
     if (!NameIsUsable(file))
@@ -59,12 +83,12 @@ bool ScanExisting(const CliContext& context, const std::string& file,
     if (!opened.ok)
         return CannotRead(file, opened.message);
     LineReader reader = MakeFileLineReader(input);
-    RuruDocument head;
     return ScanTodo(reader, head, each) || CannotRead(file, "read error");
 }
 
-int ChangeFile(const CliContext& context, const std::string& file, const Change& change)
+int ChangeFile(const CliContext& context, const Arguments& args, const Change& change)
 {
+    const std::string& file = args.operands[0];
     if (!NameIsUsable(file))
         return kExitFileError;
     FileLock lock;
@@ -74,12 +98,13 @@ int ChangeFile(const CliContext& context, const std::string& file, const Change&
         return kExitFileError;
     }
     RuruDocument doc;
-    if (!LoadExisting(context, file, doc))
+    if (!LoadForChange(context, file, doc, args.Has("force"), file))
         return kExitFileError;
     std::string report;
     if (const int code = change(doc, report); code != kExitOk)
         return code;
-    if (doc.modified) {
+    const bool save = doc.modified;
+    if (save) {
         const WriteResult written = WriteDocument(doc, context.workingFolder);
         if (!written.ok) {
             std::fprintf(stderr, "ruru: %s\n", written.message.c_str());
@@ -89,7 +114,7 @@ int ChangeFile(const CliContext& context, const std::string& file, const Change&
     lock.Release();
     if (!report.empty())
         PrintLine(report);
-    return Finish();
+    return FinishAfterChange(save ? "saved " + file : file + " needed no change", kExitOk);
 }
 
 void PrintLine(std::string_view text)
@@ -105,6 +130,16 @@ int Finish()
         return kExitFileError;
     }
     return kExitOk;
+}
+
+int FinishAfterChange(const std::string& done, int code)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int error = errno;
+        std::fprintf(stderr, "ruru: %s; could not print the result: %s\n", done.c_str(),
+                     std::strerror(error));
+    }
+    return code;
 }
 
 bool ShownUnder(const Task& task, const std::string& filter)

@@ -8,19 +8,28 @@ namespace {
 
 constexpr OptionSpec kFilterOption{
     'c', "category", "CATEGORY", "number the rows among this category's tasks, as `ruru rows -c` shows them"};
-constexpr std::array<OptionSpec, 1> kRowsOptions{{
+constexpr OptionSpec kForceOption{'\0', "force", "",
+                                  "change FILE even when it was not a complete Velorin Ruru list; whatever "
+                                  "else it held is lost"};
+constexpr std::array<OptionSpec, 1> kForceOptions{{kForceOption}};
+constexpr std::array<OptionSpec, 2> kRowsOptions{{
     {'c', "category", "CATEGORY", "show only this category's tasks (All: every task)"},
+    {'\0', "numbers", "", "begin each row with its number, the ROW that done, undone, edit and delete take"},
 }};
-constexpr std::array<OptionSpec, 1> kRowNumberOptions{{kFilterOption}};
-constexpr std::array<OptionSpec, 6> kAddOptions{{
+constexpr std::array<OptionSpec, 2> kRowNumberOptions{{kFilterOption, kForceOption}};
+constexpr std::array<OptionSpec, 1> kNewOptions{{
+    {'\0', "name", "NAME", "the project's name (default: Unnamed)"},
+}};
+constexpr std::array<OptionSpec, 7> kAddOptions{{
     {'c', "category", "CATEGORY", "the task's category, which must exist (default: none)"},
     {'p', "priority", "PRIORITY", "1 to 5 (default: 1)"},
     {'n', "note", "NOTE", "the task's note"},
     {'f', "file", "ATTACHED_FILE", "attach this file (a relative name is taken in the current folder)"},
     {'\0', "done", "", "add the task as completed"},
     {'\0', "new-category", "", "add the category of -c first when it does not exist"},
+    kForceOption,
 }};
-constexpr std::array<OptionSpec, 7> kEditOptions{{
+constexpr std::array<OptionSpec, 8> kEditOptions{{
     {'t', "text", "TEXT", "the new text"},
     {'c', "category", "CATEGORY", "the new category, which must exist (\"\" for none)"},
     {'p', "priority", "PRIORITY", "the new priority, 1 to 5"},
@@ -28,14 +37,16 @@ constexpr std::array<OptionSpec, 7> kEditOptions{{
     {'f', "file", "ATTACHED_FILE", "attach this file instead (\"\" for none)"},
     {'\0', "new-category", "", "add the category of -c first when it does not exist"},
     {'\0', "filter", "CATEGORY", "number the rows among this category's tasks"},
+    kForceOption,
 }};
-constexpr std::array<OptionSpec, 5> kImportOptions{{
+constexpr std::array<OptionSpec, 6> kImportOptions{{
     {'\0', "recursive", "", "import the subfolders too; each becomes a category named by its path"},
     {'c', "category", "CATEGORY",
      "the new tasks' category without --recursive, which must exist (default: none)"},
     {'p', "priority", "PRIORITY", "the new tasks' priority, 1 to 5 (default: 1)"},
     {'\0', "done", "", "import the tasks as completed"},
     {'\0', "new-category", "", "add the category of -c first when it does not exist"},
+    kForceOption,
 }};
 constexpr std::array<OptionSpec, 2> kExportOptions{{
     {'\0', "format", "FORMAT", "csv, json or todotxt (required)"},
@@ -44,10 +55,10 @@ constexpr std::array<OptionSpec, 2> kExportOptions{{
 
 // The size follows the rows, so no row can be left empty.
 constexpr auto kCommands = std::to_array<CommandSpec>({
-    {"rows", "rows FILE [-c CATEGORY]", "print the task list's rows, columns separated by a TAB",
+    {"rows", "rows FILE [-c CATEGORY] [--numbers]", "print the task list's rows, columns separated by a TAB",
      "Prints one line per task in list order with the six columns of the program's task list: "
      "Task, Category, Priority, Notes, Completed (Yes or No) and External File, separated by a TAB. "
-     "The category may also be given as a second operand.",
+     "The category may also be given as a second operand; one the list does not have is refused.",
      kRowsOptions, 1, 2, RowsCommand},
     {"categories",
      "categories FILE",
@@ -68,7 +79,8 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      CompletionCommand},
     {"export", "export FILE --format csv|json|todotxt [-c CATEGORY]",
      "print the tasks as CSV, JSON or todo.txt",
-     "Prints the tasks in another format; the file is not changed.\n"
+     "Prints the tasks in another format; the file is not changed. A CATEGORY the list does not have is "
+     "refused.\n"
      "csv: RFC 4180 with a header line and the six columns of `ruru rows`, CR LF line ends; fields "
      "holding a comma or a double quote are quoted. Bytes are kept as they are.\n"
      "json: one object with the project \"name\", its \"categories\" and one object per task (text, "
@@ -80,15 +92,14 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "and the attached file as file:PATH. In the category and the values %, space and control "
      "bytes are written as %XX.",
      kExportOptions, 1, 1, ExportCommand},
-    {"sort",
-     "sort FILE tasks|categories asc|desc",
-     "sort as the program's menu commands do and save",
+    {"new", "new FILE [--name NAME]", "create an empty list",
+     "Creates FILE as an empty list with the project name NAME, byte for byte what the program's New "
+     "and Save write. An existing FILE is refused and left as it is.",
+     kNewOptions, 1, 1, NewCommand},
+    {"sort", "sort FILE tasks|categories asc|desc", "sort as the program's menu commands do and save",
      "Sorts the tasks by text or the categories by name, ascending or descending, in exactly the "
      "order the program's sort commands give, and saves the file.",
-     {},
-     3,
-     3,
-     SortCommand},
+     kForceOptions, 3, 3, SortCommand},
     {"add", "add FILE TEXT [-c CATEGORY] [-p 1..5] [-n NOTE] [-f ATTACHED_FILE] [--done] [--new-category]",
      "append a task, numbered as the Add Task dialog numbers it",
      "Appends a task to the end of the list, numbered from the file's task counter as the Add Task "
@@ -96,8 +107,9 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "with a dash follows \"--\".",
      kAddOptions, 2, 2, AddCommand},
     {"done", "done FILE ROW... [-c CATEGORY]", "mark tasks completed",
-     "Marks the tasks of the given rows completed. ROW is the 1-based row of `ruru rows`.", kRowNumberOptions,
-     2, kAnyNumber, DoneCommand},
+     "Marks the tasks of the given rows completed. ROW is the 1-based row of `ruru rows` (its number "
+     "with --numbers).",
+     kRowNumberOptions, 2, kAnyNumber, DoneCommand},
     {"undone", "undone FILE ROW... [-c CATEGORY]", "mark tasks not completed",
      "Marks the tasks of the given rows not completed. ROW is the 1-based row of `ruru rows`.",
      kRowNumberOptions, 2, kAnyNumber, UndoneCommand},
@@ -107,33 +119,18 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
     {"delete", "delete FILE ROW... [-c CATEGORY]", "delete tasks (never their attached files)",
      "Deletes the tasks of the given rows. Their attached files stay on the disk.", kRowNumberOptions, 2,
      kAnyNumber, DeleteCommand},
-    {"category add",
-     "category add FILE NAME",
-     "add a category at the end of the list",
+    {"category add", "category add FILE NAME", "add a category at the end of the list",
      "Adds a category at the end of the list. A name that exists already (exact bytes, case "
      "counts) is refused.",
-     {},
-     2,
-     2,
-     CategoryAddCommand},
-    {"category rename",
-     "category rename FILE OLD NEW",
-     "rename a category and move its tasks along",
+     kForceOptions, 2, 2, CategoryAddCommand},
+    {"category rename", "category rename FILE OLD NEW", "rename a category and move its tasks along",
      "Renames a category as the Edit Categories dialog does: the category moves to the end of the "
      "list under its new name, and its tasks take the new name.",
-     {},
-     3,
-     3,
-     CategoryRenameCommand},
-    {"category delete",
-     "category delete FILE NAME",
-     "delete a category; its tasks get the category \"-\"",
+     kForceOptions, 3, 3, CategoryRenameCommand},
+    {"category delete", "category delete FILE NAME", "delete a category; its tasks get the category \"-\"",
      "Deletes a category as the Edit Categories dialog does: every entry of that name goes, and its "
      "tasks get the category \"-\".",
-     {},
-     2,
-     2,
-     CategoryDeleteCommand},
+     kForceOptions, 2, 2, CategoryDeleteCommand},
     {"import", "import FILE FOLDER [--recursive] [-c CATEGORY] [-p 1..5] [--done]",
      "turn every file of a folder into a task with the file attached",
      "Imports a folder as the Import Folder dialog does: every file becomes a task named after the "
@@ -143,11 +140,12 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "many tasks and categories were added; names that hold a line break cannot be stored and are "
      "reported on standard error.",
      kImportOptions, 2, 2, ImportCommand},
-    {"merge",
-     "merge BASE MINE THEIRS | merge FILE COPY",
+    {"merge", "merge BASE MINE THEIRS [NAME] | merge FILE COPY",
      "merge two versions of a list into MINE (git's merge driver), or a conflict copy into FILE",
      "With three files: merges the changes from BASE to THEIRS into MINE and saves MINE, as git's "
-     "merge driver for .vlr files (git config merge.ruru.driver \"ruru merge %O %A %B\"). Changes to "
+     "merge driver for .vlr files (git config merge.ruru.driver \"ruru merge %O %A %B %P\"); NAME, "
+     "when given, is how the messages name MINE (git's %P: the file's path in the repository, where "
+     "MINE is a temporary copy). Changes to "
      "different tasks are all kept; a task changed on both sides in different ways, or changed on one "
      "and deleted on the other, is kept in both versions, MINE's first, and counts as a conflict. "
      "Categories merge likewise, and a category that a kept task uses stays; the project name is the "
@@ -160,10 +158,7 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "Prints how many conflicts were kept, if any. Exit status: 0 without conflicts, 1 when both "
      "versions were kept somewhere, 2 when a file cannot be read or the result cannot be saved, or "
      "for a bad command line; every file is then unchanged.",
-     {},
-     2,
-     3,
-     MergeCommand},
+     kForceOptions, 2, 4, MergeCommand},
 });
 
 constexpr std::size_t kWidth = 79; // columns of the help text
@@ -227,9 +222,13 @@ std::string OverviewHelp()
     }
     out += '\n';
     AppendWrapped(out,
-                  "\"ruru COMMAND --help\" describes a command. Exit status: 0 on success, 1 when a file "
-                  "cannot be read or written, 2 for a bad command line (the file is then unchanged); "
-                  "\"ruru merge\" answers 1 for kept conflicts and 2 for any failure.",
+                  "\"ruru COMMAND --help\" describes a command; \"ruru --version\" prints the version. "
+                  "A changing command refuses a FILE that was not a complete Velorin Ruru list unless given "
+                  "--force. Exit status: 0 on success, 1 when a file cannot be read or written, 2 for a bad "
+                  "command line or a category the list does not have (the file is then unchanged); "
+                  "\"ruru merge\" answers 1 for kept conflicts and 2 for any failure. Once a file is "
+                  "saved, the exit status says so even when the output cannot be written, which is told "
+                  "on standard error.",
                   0);
     return out;
 }

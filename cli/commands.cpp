@@ -10,6 +10,7 @@
 #include "model/text_rules.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace ruru {
 
@@ -20,13 +21,25 @@ int RowsCommand(const CliContext& context, const Arguments& args)
         args.Value("category").value_or(args.operands.size() > 1 ? args.operands[1] : kAllCategories);
     if (args.operands.size() > 1 && args.Has("category"))
         return UsageError("rows", "give the category once, as an operand or with -c");
-    // Printed as read: a list of any length takes no more memory than a few rows.
-    TaskRowWriter rows(stdout);
+    // Printed as read: a list of any length takes no more memory than a few rows. The
+    // categories are read before the first task, so an unknown filter prints no row.
+    TaskRowWriter rows(stdout, args.Has("numbers"));
+    RuruDocument head;
+    std::optional<bool> known;
+    const auto filterKnown = [&] {
+        if (!known)
+            known = KnownFilter(head, "rows", filter);
+        return *known;
+    };
     bool written = true;
-    const bool read = ScanExisting(context, args.operands[0], [&](const Task& task) {
+    const bool read = ScanExisting(context, args.operands[0], head, [&](const Task& task) {
+        if (!filterKnown())
+            return false;
         written = !ShownUnder(task, filter) || rows.Add(task);
         return written;
     });
+    if (read && !filterKnown())
+        return kExitUsage;
     written = rows.Finish() && written;
     if (!written) {
         std::fprintf(stderr, "ruru: cannot write the output\n");
@@ -66,7 +79,7 @@ int SortCommand(const CliContext& context, const Arguments& args)
     if (direction != "asc" && direction != "desc")
         return UsageError("sort", "the order is asc or desc, not \"" + direction + "\"" + usage);
     const SortDirection order = direction == "asc" ? SortDirection::Ascending : SortDirection::Descending;
-    return ChangeFile(context, args.operands[0], [&](RuruDocument& doc, std::string&) {
+    return ChangeFile(context, args, [&](RuruDocument& doc, std::string&) {
         if (what == "tasks")
             SortTasks(doc, order);
         else

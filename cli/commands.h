@@ -23,8 +23,12 @@ int CategoriesCommand(const CliContext& context, const Arguments& args); // FILE
 int CompletionCommand(const CliContext& context, const Arguments& args); // FILE
 int ExportCommand(const CliContext& context, const Arguments& args);     // FILE
 
+// Creating: FILE as an empty list (refused when it exists).
+int NewCommand(const CliContext& context, const Arguments& args); // FILE
+
 // Changing: each locks FILE, loads it, changes the document as the program's command does and
-// saves it; a refused change leaves the file untouched.
+// saves it; a refused change leaves the file untouched. A file that was not a complete list is
+// refused without --force. Once the file is saved, an output that fails is only told.
 int SortCommand(const CliContext& context, const Arguments& args);           // FILE tasks|categories asc|desc
 int AddCommand(const CliContext& context, const Arguments& args);            // FILE TEXT
 int DoneCommand(const CliContext& context, const Arguments& args);           // FILE ROW...
@@ -36,9 +40,10 @@ int CategoryRenameCommand(const CliContext& context, const Arguments& args); // 
 int CategoryDeleteCommand(const CliContext& context, const Arguments& args); // FILE NAME
 int ImportCommand(const CliContext& context, const Arguments& args);         // FILE FOLDER
 
-// BASE MINE THEIRS: the three-way merge into MINE; FILE COPY: a conflict copy merged into FILE.
-// Exits 0 without conflicts, 1 when both versions were kept somewhere, 2 when a file cannot be
-// read or the target written (every file then unchanged) or for a bad command line.
+// BASE MINE THEIRS [NAME]: the three-way merge into MINE, named NAME in messages (git's %P);
+// FILE COPY: a conflict copy merged into FILE. Exits 0 without conflicts, 1 when both versions
+// were kept somewhere, 2 when a file cannot be read, the target is no complete list (without
+// --force) or cannot be written (every file then unchanged), or for a bad command line.
 int MergeCommand(const CliContext& context, const Arguments& args);
 
 } // namespace ruru

@@ -17,10 +17,12 @@ int ExportCommand(const CliContext& context, const Arguments& args)
     RuruDocument doc;
     if (!LoadExisting(context, args.operands[0], doc))
         return kExitFileError;
-    const bool written = ExportDocument(
-        doc, *format, args.Value("category").value_or(kAllCategories), [](std::string_view bytes) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-        });
+    const std::string filter = args.Value("category").value_or(kAllCategories);
+    if (!KnownFilter(doc, "export", filter))
+        return kExitUsage;
+    const bool written = ExportDocument(doc, *format, filter, [](std::string_view bytes) {
+        return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    });
     if (!written) {
         std::fprintf(stderr, "ruru: cannot write the output\n");
         return kExitFileError;

@@ -73,6 +73,8 @@ int main(int argc, char** argv)
         return NoCommand("no command given");
     if (IsHelp(words[0]) || words[0] == "help")
         return PrintHelp(ruru::OverviewHelp());
+    if (words[0] == "--version")
+        return PrintHelp("ruru " RURU_VERSION "\n");
 
     std::size_t used = 0;
     const CommandSpec* command = FindCommand(words, used);

@@ -26,20 +26,23 @@ constexpr int kMergeFailed = 2;
 
 int MergeCommand(const CliContext& context, const Arguments& args)
 {
-    const bool threeWay = args.operands.size() == 3;
+    const bool threeWay = args.operands.size() >= 3;
     const std::string& target = args.operands[threeWay ? 1 : 0];
     const std::string& other = args.operands[threeWay ? 2 : 1];
+    // git's merge driver writes into a temporary file; %P names the file the person knows.
+    const std::string& name = args.operands.size() == 4 ? args.operands[3] : target;
     FileLock lock;
     if (const LockResult locked = LockForUpdate(ResolvePath(context.workingFolder, target), lock);
         !locked.ok) {
-        std::fprintf(stderr, "ruru: cannot read %s: %s\n", target.c_str(), locked.message.c_str());
+        std::fprintf(stderr, "ruru: cannot read %s: %s\n", name.c_str(), locked.message.c_str());
         return kMergeFailed;
     }
     RuruDocument base;
     RuruDocument mine;
     RuruDocument theirs;
     if ((threeWay && !LoadExisting(context, args.operands[0], base)) ||
-        !LoadExisting(context, target, mine) || (threeWay && !LoadExisting(context, other, theirs)))
+        !LoadForChange(context, target, mine, args.Has("force"), name) ||
+        (threeWay && !LoadExisting(context, other, theirs)))
         return kMergeFailed;
     // A copy found in a synced folder may be a link to any file of this machine.
     if (std::string why;
@@ -52,15 +55,16 @@ int MergeCommand(const CliContext& context, const Arguments& args)
         threeWay ? MergeDocuments(base, std::move(mine), std::move(theirs)) : MergeConflictCopy(mine, theirs);
     const WriteResult written = WriteDocument(merged.doc, context.workingFolder);
     if (!written.ok) {
-        std::fprintf(stderr, "ruru: %s\n", written.message.c_str());
+        const std::string into = &name == &target ? std::string() : "merging into " + name + ": ";
+        std::fprintf(stderr, "ruru: %s%s\n", into.c_str(), written.message.c_str());
         return kMergeFailed;
     }
     lock.Release();
     if (merged.conflicts == 0)
-        return Finish() == kExitOk ? kMergeClean : kMergeFailed;
+        return FinishAfterChange("merged into " + name, kMergeClean);
     PrintLine(std::to_string(merged.conflicts) + (merged.conflicts == 1 ? " conflict" : " conflicts") +
-              ": both versions kept in " + target);
-    return Finish() == kExitOk ? kMergeConflicts : kMergeFailed;
+              ": both versions kept in " + name);
+    return FinishAfterChange("merged into " + name, kMergeConflicts);
 }
 
 } // namespace ruru

@@ -5,6 +5,8 @@
 
 #include "model/text_rules.h"
 
+#include <charconv>
+
 namespace ruru {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr std::size_t kWriteSize = std::size_t{64} << 10; // bytes gathered befo
 
 } // namespace
 
-TaskRowWriter::TaskRowWriter(std::FILE* output) : out(output)
+TaskRowWriter::TaskRowWriter(std::FILE* output, bool numberRows) : out(output), numbered(numberRows)
 {
     buffer.reserve(kWriteSize + 4096);
 }
@@ -21,6 +23,12 @@ TaskRowWriter::TaskRowWriter(std::FILE* output) : out(output)
 bool TaskRowWriter::Add(const Task& task)
 {
     const auto cells = TaskRowCells(task);
+    if (numbered) {
+        char digits[24];
+        const auto result = std::to_chars(digits, digits + sizeof digits, ++rows);
+        buffer.append(digits, result.ptr);
+        buffer.push_back('\t');
+    }
     buffer.append(cells[0]);
     for (std::size_t column = 1; column < cells.size(); ++column) {
         buffer.push_back('\t');

@@ -9,10 +9,11 @@
 
 namespace ruru {
 
-// Gathers rows and writes them to `out` in large pieces.
+// Gathers rows and writes them to `out` in large pieces; `numbered`: each row begins with its
+// number from 1 and a TAB.
 class TaskRowWriter {
 public:
-    explicit TaskRowWriter(std::FILE* out);
+    TaskRowWriter(std::FILE* out, bool numbered);
     // False once the output could not be written.
     bool Add(const Task& task);
     // Writes what is left; false when any write failed.
@@ -22,6 +23,8 @@ private:
     bool Flush();
 
     std::FILE* out;
+    bool numbered;
+    std::size_t rows = 0;
     std::string buffer;
     bool ok = true;
 };

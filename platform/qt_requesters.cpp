@@ -70,6 +70,13 @@ public:
             box.addButton(QMessageBox::Yes);
             closing = box.addButton(QMessageBox::No);
             break;
+        case MessageButtons::YesNoDefaultNo: {
+            box.addButton(QMessageBox::Yes);
+            QPushButton* no = box.addButton(QMessageBox::No);
+            box.setDefaultButton(no);
+            closing = no;
+            break;
+        }
         case MessageButtons::YesNoCancel:
             box.addButton(QMessageBox::Yes);
             box.addButton(QMessageBox::No);
@@ -80,7 +87,7 @@ public:
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (clicked == nullptr)
-            return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+            return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::No;
         switch (box.standardButton(clicked)) {
         case QMessageBox::Ok:
             return MessageAnswer::Ok;

@@ -8,8 +8,10 @@
 
 namespace ruru::platform {
 
-enum class MessageButtons { Ok, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Yes, No, Cancel }; // closing a box counts as Cancel (No for YesNo)
+// YesNoDefaultNo: Enter answers No, for a question whose Yes cannot be taken back.
+enum class MessageButtons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
+// Closing a box counts as Cancel (No for the Yes/No boxes).
+enum class MessageAnswer { Ok, Yes, No, Cancel };
 
 struct Requesters {
     virtual ~Requesters() = default;

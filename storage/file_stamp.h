@@ -16,6 +16,9 @@ struct FileStamp {
     std::string path;           // the file, as opened; empty: the document stands for no file read or written
     std::uint64_t size = 0;     // bytes
     std::uint32_t checksum = 0; // CRC-32 of those bytes
+    // False when the file read was not a complete list (see ParseTodo): saving over it would
+    // replace text that is no list's, so that is asked first. A written file is a list.
+    bool completeList = true;
 
     bool Known() const { return !path.empty(); }
 };

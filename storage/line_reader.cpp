@@ -114,6 +114,18 @@ bool Refill(LineReader& reader)
     return true;
 }
 
+// A CR ends its line together with the byte after it, whatever that byte is.
+void SwallowAfterCr(LineReader& reader)
+{
+    if (!reader.swallowNext)
+        return;
+    if (reader.begin == reader.end)
+        Refill(reader);
+    if (reader.begin < reader.end)
+        ++reader.begin;
+    reader.swallowNext = false;
+}
+
 } // namespace
 
 LineReader MakeMemoryLineReader(std::string_view bytes, std::size_t chunkSize)
@@ -133,13 +145,7 @@ LineReader MakeMemoryLineReader(std::string_view bytes, std::size_t chunkSize)
 
 bool NextLine(LineReader& reader, std::string_view& line)
 {
-    if (reader.swallowNext) {
-        if (reader.begin == reader.end)
-            Refill(reader);
-        if (reader.begin < reader.end)
-            ++reader.begin;
-        reader.swallowNext = false;
-    }
+    SwallowAfterCr(reader);
     for (;;) {
         std::size_t stop = 0;
         if (FindLineEnd(reader, stop)) {
@@ -160,6 +166,12 @@ bool NextLine(LineReader& reader, std::string_view& line)
             return true;
         }
     }
+}
+
+bool AtInputEnd(LineReader& reader)
+{
+    SwallowAfterCr(reader);
+    return reader.begin == reader.end && !Refill(reader);
 }
 
 bool HoldsLineEnd(std::string_view text)

@@ -46,6 +46,10 @@ bool NextLine(LineReader& reader, std::string_view& line);
 // the input is used up; every later call does the same.
 bool ReadLine(LineReader& reader, std::string& line);
 
+// True when the input holds nothing more than the ending of the line read last (the byte a CR
+// swallows). Reads at most one more chunk.
+bool AtInputEnd(LineReader& reader);
+
 // Whether `text` holds a byte that ends a line, so that it cannot be stored as one line.
 bool HoldsLineEnd(std::string_view text);
 

@@ -6,7 +6,7 @@
 namespace ruru {
 
 LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::string& programFolder,
-                        bool fromCommandLine, MissingFile missing, FileStamp* stamp)
+                        bool fromCommandLine, MissingFile missing, FileStamp* stamp, bool* completeList)
 {
     if (fromCommandLine && !IsValidCommandLineName(name))
         return LoadStatus::InvalidName;
@@ -22,12 +22,13 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
     const std::string resolved = ResolvePath(programFolder, path);
     FileInput input;
     StampCounter counter;
+    bool complete = true;
     bool read = OpenInput(resolved, missing, input).ok;
     if (read) {
         LineReader reader = MakeFileLineReader(input);
         if (stamp != nullptr)
             CountReads(reader, counter);
-        read = ParseTodo(reader, doc, input.size) && (stamp == nullptr || ReadRest(reader));
+        read = ParseTodo(reader, doc, input.size, &complete) && (stamp == nullptr || ReadRest(reader));
     }
     if (!read) {
         if (stamp != nullptr)
@@ -44,8 +45,16 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
     doc.folder = folder;
     doc.modified = false;
     if (stamp != nullptr)
-        *stamp = FileStamp{resolved, counter.size, counter.checksum};
+        *stamp = FileStamp{resolved, counter.size, counter.checksum, complete};
+    if (completeList != nullptr)
+        *completeList = complete;
     return LoadStatus::Loaded;
+}
+
+std::string NotAListQuestion(const std::string& name)
+{
+    return name + " was not a Velorin Ruru list when it was opened. Saving replaces everything it holds. "
+                  "Replace it?";
 }
 
 WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, FileStamp* stamp)

@@ -20,11 +20,16 @@ enum class LoadStatus { Loaded, InvalidName, Unreadable };
 // modified keep their values. Loaded: header, projectName, categories, taskCounter, tasks
 // filled; path = folder part + file part of the name, folder = folder part; modified false.
 // Relative names are taken inside programFolder. With `stamp`, Loaded also records what the
-// file held (all of it, also lines after the last task), Unreadable clears it, and InvalidName
-// leaves it alone.
+// file held (all of it, also lines after the last task, and whether it was a complete list),
+// Unreadable clears it, and InvalidName leaves it alone. `completeList`, when given, is set on
+// Loaded to whether the file was a complete list, for a caller that keeps no stamp.
 LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::string& programFolder,
                         bool fromCommandLine, MissingFile missing = MissingFile::Create,
-                        FileStamp* stamp = nullptr);
+                        FileStamp* stamp = nullptr, bool* completeList = nullptr);
+
+// Asked before a file that was read but was not a complete list is saved over, by the window
+// and by `ruru`. `name`: the file as the person knows it.
+std::string NotAListQuestion(const std::string& name);
 
 // Writes doc to doc.path (inside programFolder when relative), atomically. On success an empty
 // header becomes "ruru v0.1", an empty projectName "Unnamed" (both stored in doc) and modified false;

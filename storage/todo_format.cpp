@@ -14,16 +14,41 @@ namespace {
 inline constexpr std::uint64_t kMinCategoryBytes = 2;
 inline constexpr std::uint64_t kMinTaskBytes = 16;
 
+// Digits only, within the int32 range: what the writer puts on a count line.
+bool IsCountLine(std::string_view line)
+{
+    std::int32_t value = 0;
+    const char* end = line.data() + line.size();
+    if (line.empty() || line.front() < '0' || line.front() > '9')
+        return false;
+    const auto [stop, error] = std::from_chars(line.data(), end, value);
+    return error == std::errc{} && stop == end;
+}
+
 // Reads lines; once the input has ended every field reads as empty.
 struct FieldReader {
     LineReader& reader;
+    bool exact = true; // every line was there and every count line a count
 
     // False when the line was missing.
-    bool Text(std::string& into) { return ReadLine(reader, into); }
+    bool Text(std::string& into)
+    {
+        const bool found = ReadLine(reader, into);
+        exact = exact && found;
+        return found;
+    }
     std::int32_t Number()
     {
         std::string_view line;
-        NextLine(reader, line);
+        const bool found = NextLine(reader, line);
+        exact = exact && found;
+        return ParseNumber(line);
+    }
+    std::int32_t Count()
+    {
+        std::string_view line;
+        const bool found = NextLine(reader, line);
+        exact = exact && found && IsCountLine(line);
         return ParseNumber(line);
     }
 };
@@ -51,7 +76,7 @@ void ParseHead(FieldReader& fields, RuruDocument& doc, std::uint64_t sizeHint)
     fields.Text(doc.header);
     fields.Text(doc.projectName);
 
-    const std::int32_t categoryCount = fields.Number();
+    const std::int32_t categoryCount = fields.Count();
     auto& categories = doc.categories.items;
     categories.reserve(ReserveFor(categoryCount, Remaining(fields.reader, sizeHint), kMinCategoryBytes));
     // An entry whose first line is missing is padding.
@@ -63,7 +88,7 @@ void ParseHead(FieldReader& fields, RuruDocument& doc, std::uint64_t sizeHint)
         }
     }
     doc.categories.Last();
-    doc.taskCounter = fields.Number();
+    doc.taskCounter = fields.Count();
 }
 
 // False when the task is padding beyond the limit, which ends the list.
@@ -82,7 +107,7 @@ bool ReadTask(FieldReader& fields, Task& task, std::int32_t& padded)
 
 } // namespace
 
-bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
+bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint, bool* completeList)
 {
     FieldReader fields{reader};
     ParseHead(fields, doc, sizeHint);
@@ -100,6 +125,8 @@ bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint)
             break;
     }
     doc.tasks.Last();
+    if (completeList != nullptr)
+        *completeList = (fields.exact || reader.received == 0) && AtInputEnd(reader);
     return !reader.failed;
 }
 

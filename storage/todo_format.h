@@ -19,7 +19,10 @@ inline constexpr std::int32_t kMaxPaddedEntries = 1000;
 // Fills header, projectName, categories, taskCounter and tasks (both lists must be empty; their
 // cursors end on the last element). sizeHint: total input bytes if known (0 if not), used only
 // to reserve. False when the reader failed; the document is then partly filled.
-bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint);
+// `completeList`, when given, is set to whether the input is a complete list: empty, or read
+// exactly by these rules (both count lines hold decimal digits within the int32 range, every
+// announced line is there, and no byte follows the last task). Any input is read either way.
+bool ParseTodo(LineReader& reader, RuruDocument& doc, std::uint64_t sizeHint, bool* completeList = nullptr);
 
 // Reads as ParseTodo does but keeps no task: each one goes to `each` as soon as it is read
 // (the same Task object every time, refilled), and a false answer stops the reading. The

@@ -1,7 +1,10 @@
 // The File menu: the save prompt's three answers, the save-name rule, failed saves that must
 // not lose the document, and Open of names that do not exist or cannot be read.
 #include "app/file_commands.h"
+#include "storage/todo_file.h"
 #include "tests/app/app_fixture.h"
+
+#include <fstream>
 
 namespace ruru::testing {
 namespace {
@@ -164,6 +167,32 @@ TEST_F(AppTest, SaveOfALoadedFileWritesItWithoutAsking)
                  }),
                  ExitClean()});
     EXPECT_TRUE(Contains(ReadFile(file), kPaintDoorDone));
+}
+
+// A list with a line after its last task, as an editor might leave it.
+TEST_F(AppTest, SaveOverAFileThatWasNoCompleteListAsksOnce)
+{
+    const std::string file = folder.Projects() + "notes.txt";
+    const std::string bytes = TodoFileBytes("P", {"Home"}, FiveTasks()) + "Ask the neighbours\n";
+    {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    const std::string question = NotAListQuestion("notes.txt");
+    Run({file},
+        {Menu(item::MarkAllCompleted), Menu(item::Save),
+         ps::AnswerMessage(MessageAnswer::No, kReplaceFileTitle, question), ps::Check([&] {
+             EXPECT_EQ(ReadFile(file), bytes);
+             EXPECT_TRUE(ctx.doc.modified);
+             EXPECT_EQ(Status(0), "[*] " + file);
+         }),
+         // No stands for this Save only; Yes writes and is not asked for again.
+         Menu(item::Save), ps::AnswerMessage(MessageAnswer::Yes, kReplaceFileTitle, question), ps::Check([&] {
+             EXPECT_TRUE(Contains(ReadFile(file), kPaintDoorDone));
+             EXPECT_FALSE(Contains(ReadFile(file), "neighbours"));
+             EXPECT_FALSE(ctx.doc.modified);
+         }),
+         Menu(item::MarkAllNotCompleted), Menu(item::Save), ExitClean()});
+    EXPECT_TRUE(Contains(ReadFile(file), kPaintDoorOpen));
 }
 
 TEST_F(AppTest, OpenOfAMissingNameCreatesAnEmptyList)

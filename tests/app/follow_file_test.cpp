@@ -1,11 +1,14 @@
 // The window follows its file while other programs change it: the real `ruru` writes the file
 // (by renaming a new one over it, as savers do) and the folder watch must bring the change in,
 // as a reload, a merge or a word that the file is gone. Each change is waited for.
+#include "app/file_commands.h"
 #include "app/follow_file.h"
+#include "storage/todo_file.h"
 #include "tests/app/app_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace ruru::testing {
 namespace {
@@ -120,6 +123,31 @@ TEST_F(FollowFile, AReloadKeepsFindingTheFieldsText)
              EXPECT_EQ(CurrentText(), "Review budget");
          }),
          ExitClean()});
+}
+
+// What the file holds now decides whether Save asks before replacing it: text after the last
+// task, written by another program, is asked about; a list written later no longer is.
+TEST_F(FollowFile, AReadFromDiskTellsWhetherSaveMustAsk)
+{
+    std::uint32_t loaded = 0;
+    const std::string withText = ReadFile(file) + "Ask the neighbours\n";
+    Run({file}, {ps::Check([&] {
+                     loaded = ctx.fileStamp.checksum;
+                     const std::string next = file + ".new";
+                     {
+                         std::ofstream(next, std::ios::binary) << withText;
+                     }
+                     std::filesystem::rename(next, file);
+                 }),
+                 ps::WaitUntil([&] { return ctx.fileStamp.checksum != loaded; }, "the file read again"),
+                 Menu(item::MarkAllCompleted), Menu(item::Save),
+                 ps::AnswerMessage(MessageAnswer::No, kReplaceFileTitle, NotAListQuestion("list.vlr")),
+                 ps::Check([&] { EXPECT_EQ(ReadFile(file), withText); }),
+                 Outside("add --force '" + file + "' 'Added by ruru'"),
+                 ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts), Menu(item::Save),
+                 ExitClean()});
+    EXPECT_TRUE(Contains(ReadFile(file), "Added by ruru"));
+    EXPECT_FALSE(Contains(ReadFile(file), "neighbours"));
 }
 
 TEST_F(FollowFile, UnsavedChangesTakeTheOutsideChangeByMerging)

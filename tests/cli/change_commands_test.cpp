@@ -111,11 +111,12 @@ const std::vector<ChangeCase>& ChangeCases()
              ruru::AddNumberedTask(doc, NewTask("-5 degrees", "Home"));
          },
          "5\n"},
-        // The counter, not the count, numbers the task; the file is rewritten as the program
-        // saves it: CR LF, the default header and name, no trailing junk.
+        // The counter, not the count, numbers the task; the file (no complete list: a line
+        // follows its last task) is rewritten as the program saves it when forced: CR LF, the
+        // default header and name, no trailing junk.
         {"AddToAHandEditedFile",
          "hand_edited.vlr",
-         {"add", "FILE", "Fix \xe4 bike"},
+         {"add", "FILE", "Fix \xe4 bike", "--force"},
          [](RuruDocument& doc, const std::string&) { ruru::AddNumberedTask(doc, NewTask("Fix \xe4 bike")); },
          "3\n"},
         {"DoneSeveral",
@@ -207,7 +208,7 @@ const std::vector<ChangeCase>& ChangeCases()
          ""},
         {"SortTasksDescending",
          "hand_edited.vlr",
-         {"sort", "FILE", "tasks", "desc"},
+         {"sort", "FILE", "tasks", "desc", "--force"},
          [](RuruDocument& doc, const std::string&) { ruru::SortTasks(doc, ruru::SortDirection::Descending); },
          ""},
     };
@@ -242,7 +243,7 @@ TEST_F(CliTest, ARenameToTheSameNameLeavesTheFileAlone)
     const std::string file = Copy("hand_edited.vlr");
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    const RunResult run = Ruru({"category", "rename", file, "Home", "Home"});
+    const RunResult run = Ruru({"category", "rename", file, "Home", "Home", "--force"});
     EXPECT_EQ(run.code, 0) << run.err;
     struct stat after {};
     ASSERT_EQ(::stat(file.c_str(), &after), 0);

@@ -1,4 +1,5 @@
 // Runs the built `ruru` binary on fixture files and checks its output, messages and exit codes.
+#include "storage/todo_file.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/storage/pipe_guard.h"
 
@@ -28,9 +29,94 @@ TEST_F(CliTest, RowsShowTheSixColumnsUnderTheCategoryFilter)
     EXPECT_EQ(Ruru({"rows", kFixture, "All"}).out, run.out);
     EXPECT_EQ(Ruru({"rows", kFixture, "Home"}).out, "Paint door\tHome\t2\t\tNo\t\nAlpha\tHome\t1\t\tYes\t\n");
     EXPECT_EQ(Ruru({"rows", kFixture, "Caf\xe9"}).out, "menu \xff\tCaf\xe9\t-\tnon-UTF-8 \xfe\tNo\t\n");
-    run = Ruru({"rows", kFixture, "home"});
+}
+
+// -c names a category the list has ("All": every task, where the rows are read or numbered);
+// any other name is refused before anything is printed or changed.
+TEST_F(CliTest, AnUnknownCategoryIsRefusedByEveryCommand)
+{
+    const std::string file = Copy("garden.vlr");
+    const std::string original = ReadBytes(file);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"rows", file, "home"},
+             {"rows", file, "-c", "Garage"},
+             {"rows", file, "-c", "Garage", "--numbers"},
+             {"export", file, "--format", "csv", "-c", "Garage"},
+             {"export", file, "--format", "json", "-c", "Garage"},
+             {"done", file, "1", "-c", "Garage"},
+             {"undone", file, "1", "-c", "Garage"},
+             {"delete", file, "1", "-c", "Garage"},
+             {"edit", file, "1", "-t", "x", "--filter", "Garage"},
+             {"edit", file, "1", "-c", "Garage"},
+             {"add", file, "x", "-c", "Garage"},
+             {"import", file, ".", "-c", "Garage"},
+         }) {
+        const RunResult run = Ruru(args);
+        EXPECT_EQ(run.code, 2) << args[0] << " " << args.back();
+        EXPECT_EQ(run.out, "") << args[0];
+        EXPECT_NE(run.err.find("no category \""), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_EQ(ReadBytes(file), original) << args[0];
+    }
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"rows", file, "-c", "All"},
+             {"export", file, "--format", "csv", "-c", "All"},
+             {"done", file, "4", "-c", "All"},
+         })
+        EXPECT_EQ(Ruru(args).code, 0) << args[0];
+}
+
+// --numbers gives each row the number the row commands take under the same filter.
+TEST_F(CliTest, NumberedRowsAreTheRowsDoneTakes)
+{
+    const std::string file = Copy("garden.vlr");
+    RunResult run = Ruru({"rows", file, "-c", "Home", "--numbers"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "1\tPaint door\tHome\t2\t\tNo\t\n2\tAlpha\tHome\t1\t\tYes\t\n");
+    ASSERT_EQ(Ruru({"undone", file, "2", "-c", "Home"}).code, 0);
+    EXPECT_NE(Ruru({"rows", file}).out.find("Alpha\tHome\t1\t\tNo\t\n"), std::string::npos);
+    run = Ruru({"rows", file, "--numbers"});
+    EXPECT_EQ(run.out.rfind("1\tPaint door\t", 0), 0U) << run.out;
+    EXPECT_NE(run.out.find("\n4\tmenu \xff\t"), std::string::npos) << run.out;
+}
+
+TEST_F(CliTest, NewCreatesTheEmptyListTheProgramSaves)
+{
+    struct Case {
+        std::vector<std::string> args;
+        std::string projectName; // as the program's New and Save would store it
+    };
+    for (const Case& c :
+         {Case{{"new", "a.vlr"}, ""}, Case{{"new", "b.vlr", "--name", "Garden \xe4"}, "Garden \xe4"}}) {
+        const RunResult run = Ruru(c.args);
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+        ruru::RuruDocument doc;
+        doc.projectName = c.projectName;
+        doc.path = (dir / "expected.vlr").string();
+        ASSERT_TRUE(ruru::WriteDocument(doc, "/").ok);
+        EXPECT_EQ(ReadBytes(dir / c.args[1]), ReadBytes(dir / "expected.vlr")) << c.args[1];
+        EXPECT_EQ(Ruru({"add", c.args[1], "First"}).code, 0) << "a list to change";
+    }
+    const std::string before = ReadBytes(dir / "a.vlr");
+    RunResult run = Ruru({"new", "a.vlr", "--name", "Other"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_TRUE(ruru::test::OneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find("exists"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadBytes(dir / "a.vlr"), before);
+
+    run = Ruru({"new", "c.vlr", "--name", "two\nlines"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_TRUE(ruru::test::OneLine(run.err)) << run.err;
+    EXPECT_EQ(Ruru({"new", "missing/d.vlr"}).code, 1);
+    EXPECT_FALSE(fs::exists(dir / "c.vlr"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(CliTest, VersionIsTheBuildsVersion)
+{
+    const RunResult run = Ruru({"--version"});
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, std::string("ruru ") + RURU_VERSION + "\n");
 }
 
 TEST_F(CliTest, CategoriesAndCompletion)
@@ -140,6 +226,42 @@ TEST_F(CliTest, AFailedSaveReportsAndKeepsTheFile)
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     EXPECT_EQ(ReadBytes(file), big);
+}
+
+// Once the file is saved the exit status tells so, even when the output cannot be written;
+// the message says what was saved and what failed.
+TEST_F(CliTest, AnOutputThatFailsAfterTheSaveKeepsTheStatusOfTheSave)
+{
+    const auto toFullDevice = [this](const std::string& arguments) {
+        const int status = std::system(("cd " + ruru::test::Quoted(dir.string()) + " && exec " +
+                                        ruru::test::Quoted(RURU_CLI) + " " + arguments + " >/dev/full 2>err")
+                                           .c_str());
+        RunResult run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.err = ReadBytes(dir / "err");
+        return run;
+    };
+    const std::string file = Copy("garden.vlr");
+    RunResult run = toFullDevice("add garden.vlr 'Saved anyway'");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.err, "ruru: saved garden.vlr; could not print the result: No space left on device\n");
+    EXPECT_NE(ReadBytes(file).find("Saved anyway"), std::string::npos);
+
+    // A merge that kept a conflict: git must still learn that MINE holds both versions.
+    const std::string base = ReadBytes(file);
+    std::ofstream(dir / "base.vlr", std::ios::binary) << base;
+    ASSERT_EQ(Ruru({"edit", "garden.vlr", "1", "-t", "Paint door blue"}).code, 0);
+    fs::copy_file(file, dir / "mine.vlr");
+    ASSERT_EQ(Ruru({"edit", "garden.vlr", "1", "-t", "Paint door green"}).code, 0);
+    run = toFullDevice("merge base.vlr mine.vlr garden.vlr list.vlr");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, "ruru: merged into list.vlr; could not print the result: No space left on device\n");
+    const std::string merged = ReadBytes(dir / "mine.vlr");
+    EXPECT_NE(merged.find("Paint door blue"), std::string::npos);
+    EXPECT_NE(merged.find("Paint door green"), std::string::npos);
+
+    // Nothing was changed: the failed output is the failure.
+    EXPECT_EQ(toFullDevice("rows garden.vlr").code, 1);
 }
 
 TEST_F(CliTest, RowsOfALargeListComeOutWholeOrFailWithOneLine)

@@ -54,13 +54,6 @@ TEST_F(CliTest, ExportsOfASmallListReadAsWrittenByHand)
          "\"categoryBase64\": \"Q2Fm6Q==\", \"priority\": \"-\", \"notes\": \"non-UTF-8 \xef\xbf\xbd\", "
          "\"notesBase64\": \"bm9uLVVURi04IP4=\", \"completed\": -1, \"externalFile\": \"\", \"index\": "
          "0}]}\n"},
-        {{"--format", "json", "-c", "Nobody"},
-         "{\"name\": \"Garden\",\n"
-         " \"categories\": [\n"
-         "  {\"name\": \"Home\"},\n"
-         "  {\"name\": \"Work\"},\n"
-         "  {\"name\": \"Caf\xef\xbf\xbd\", \"nameBase64\": \"Q2Fm6Q==\"}],\n"
-         " \"tasks\": []}\n"},
         {{"--format", "todotxt"},
          "(D) Paint door +Home\n"
          "x zeta report +Work note:due%20friday file:/tmp/report.pdf pri:A\n"
@@ -75,6 +68,18 @@ TEST_F(CliTest, ExportsOfASmallListReadAsWrittenByHand)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out, c.expected) << c.args[0] << " " << c.args.back();
     }
+
+    // A category without tasks.
+    const std::string copy = Copy("garden.vlr");
+    ASSERT_EQ(Ruru({"category", "add", copy, "Garage"}).code, 0);
+    EXPECT_EQ(Ruru({"export", copy, "--format", "json", "-c", "Garage"}).out,
+              "{\"name\": \"Garden\",\n"
+              " \"categories\": [\n"
+              "  {\"name\": \"Home\"},\n"
+              "  {\"name\": \"Work\"},\n"
+              "  {\"name\": \"Caf\xef\xbf\xbd\", \"nameBase64\": \"Q2Fm6Q==\"},\n"
+              "  {\"name\": \"Garage\"}],\n"
+              " \"tasks\": []}\n");
 }
 
 TEST_F(CliTest, TodoTxtMarksThatATextCouldFakeAreEscaped)

@@ -25,15 +25,27 @@ struct GitMergeTest : CliTest {
     }
     std::string Log() { return ReadBytes(dir / "shell.log"); }
 
-    // A repository on branch main with a three-task list, the driver set up as README says,
-    // and a branch "other" at the same commit.
-    void MakeRepository()
+    // The driver's arguments after "ruru merge", as README's driver line gives them.
+    static std::string ReadmeDriverArguments()
+    {
+        const std::string readme = ReadBytes(std::string(RURU_SOURCE_DIR) + "/README.md");
+        const std::string start = "git config merge.ruru.driver \"ruru merge ";
+        const auto at = readme.find(start);
+        if (at == std::string::npos)
+            return "(no driver line in README)";
+        const auto from = at + start.size();
+        return readme.substr(from, readme.find('"', from) - from);
+    }
+
+    // A repository on branch main with a three-task list, the driver set up as README says
+    // (or with `driver`'s arguments), and a branch "other" at the same commit.
+    void MakeRepository(const std::string& driver = ReadmeDriverArguments())
     {
         const std::string ruru = Quoted(RURU_CLI);
         ASSERT_EQ(Shell("git init -q -b main repo && cd repo && "
                         "echo '*.vlr merge=ruru' > .gitattributes && "
                         "git config merge.ruru.driver " +
-                        Quoted(std::string(RURU_CLI) + " merge %O %A %B") +
+                        Quoted(std::string(RURU_CLI) + " merge " + driver) +
                         " && "
                         "cp " +
                         Quoted(ruru::test::FixturePath("garden.vlr")) + " list.vlr && " + ruru +
@@ -71,9 +83,18 @@ TEST_F(GitMergeTest, BranchesThatChangedDifferentTasksMergeCleanly)
     EXPECT_EQ(Ruru({"categories", "repo/list.vlr"}).out, "Home\nWork\nCaf\xe9\nGarden\nShed\n");
 }
 
-TEST_F(GitMergeTest, ATaskChangedOnBothBranchesStopsTheMergeWithBothVersions)
+// README's driver line, and the older one without %P, which names git's temporary file.
+class GitConflict : public GitMergeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GitConflict, ATaskChangedOnBothBranchesStopsTheMergeWithBothVersions)
 {
-    MakeRepository();
+    const bool readmeLine = GetParam();
+    if (readmeLine) {
+        ASSERT_EQ(ReadmeDriverArguments(), "%O %A %B %P");
+        MakeRepository();
+    } else {
+        MakeRepository("%O %A %B");
+    }
     const std::string ruru = Quoted(RURU_CLI);
     ASSERT_EQ(Shell("cd repo && git checkout -q other && " + ruru +
                     " edit list.vlr 1 -t 'Paint door green' && git commit -q -am green && "
@@ -90,7 +111,14 @@ TEST_F(GitMergeTest, ATaskChangedOnBothBranchesStopsTheMergeWithBothVersions)
     ASSERT_NE(blue, std::string::npos) << rows;
     ASSERT_NE(green, std::string::npos) << rows;
     EXPECT_LT(blue, green) << "the version of the branch merged into comes first:\n" << rows;
+    if (readmeLine) {
+        EXPECT_NE(Log().find("1 conflict: both versions kept in list.vlr\n"), std::string::npos) << Log();
+        EXPECT_EQ(Log().find(".merge_file"), std::string::npos) << Log();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(DriverLines, GitConflict, ::testing::Bool(),
+                         [](const auto& param) { return param.param ? "Readme" : "WithoutPath"; });
 
 // Both branches added the list (git's add/add, merged from an empty base): what both hold
 // comes once, what one added comes too, and the merge is clean.

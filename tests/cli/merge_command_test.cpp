@@ -141,7 +141,7 @@ TEST_F(MergeCommandTest, RefusalsLeaveEveryFileUnchanged)
         {"merge", "base.vlr", "missing.vlr", "theirs.vlr"},
         {"merge", "mine.vlr", "."},
         {"merge", "mine.vlr"},
-        {"merge", "base.vlr", "mine.vlr", "theirs.vlr", "more.vlr"},
+        {"merge", "base.vlr", "mine.vlr", "theirs.vlr", "list.vlr", "more.vlr"},
         {"merge", "base.vlr", "mine.vlr", "theirs.vlr", "--fast"},
     };
     for (const auto& args : refused) {

@@ -32,7 +32,7 @@ bool IsAnswer(Step::Kind kind)
 
 MessageAnswer ClosingAnswer(MessageButtons buttons)
 {
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
+    return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::No;
 }
 
 bool Offers(MessageButtons buttons, MessageAnswer answer)
@@ -41,6 +41,7 @@ bool Offers(MessageButtons buttons, MessageAnswer answer)
     case MessageButtons::Ok:
         return answer == MessageAnswer::Ok;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
     case MessageButtons::YesNoCancel:
         return answer != MessageAnswer::Ok;

@@ -248,5 +248,15 @@ TEST_F(QtRequestersTest, ClosingAMessageBoxAnswersNoOrCancel)
               MessageAnswer::Ok);
 }
 
+TEST_F(QtRequestersTest, EnterAnswersNoWhereNoIsTheDefault)
+{
+    WhenShown([](QWidget& box) { PressKey(box, Qt::Key_Return); });
+    EXPECT_EQ(requesters->MessageBox("Save", "Replace it?", MessageButtons::YesNoDefaultNo),
+              MessageAnswer::No);
+    WhenShown([](QWidget& box) { box.close(); });
+    EXPECT_EQ(requesters->MessageBox("Save", "Replace it?", MessageButtons::YesNoDefaultNo),
+              MessageAnswer::No);
+}
+
 } // namespace
 } // namespace ruru::platform::testing

@@ -50,6 +50,25 @@ TEST(TodoFile, LoadFillsTheDocumentAndNamesItsFile)
     EXPECT_FALSE(doc.modified);
 }
 
+TEST(TodoFile, TheStampSaysWhetherTheFileWasACompleteList)
+{
+    TempFolder dir;
+    const std::string file = dir.File("notes.txt");
+    WriteBytes(file, kSample + "more");
+    RuruDocument doc;
+    FileStamp stamp;
+    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp), LoadStatus::Loaded);
+    EXPECT_FALSE(stamp.completeList);
+    bool complete = true;
+    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, nullptr, &complete), LoadStatus::Loaded);
+    EXPECT_FALSE(complete) << "known without a stamp too";
+    ASSERT_TRUE(WriteDocument(doc, "/", &stamp).ok);
+    EXPECT_TRUE(stamp.completeList) << "what was written is a list";
+    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &complete), LoadStatus::Loaded);
+    EXPECT_TRUE(stamp.completeList);
+    EXPECT_TRUE(complete);
+}
+
 TEST(TodoFile, RelativeAndQuotedNamesAreTakenInsideTheProgramFolder)
 {
     TempFolder dir;

@@ -259,6 +259,48 @@ TEST(TodoFormat, ScanningHandsOutTheTasksALoadKeeps)
     EXPECT_EQ(handedOut, 2);
 }
 
+TEST(TodoFormat, TellsACompleteListFromAnyOtherInput)
+{
+    const std::string task = "t\r\nHome\r\n\r\n1\r\n0\r\n\r\n1";
+    const std::string list = "ruru v0.1\r\nP\r\n1\r\nHome\r\n1\r\n" + task + "\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool complete;
+    };
+    const std::vector<Case> cases{
+        {"empty file", "", true},
+        {"a normal list", list, true},
+        {"no categories, no tasks", "h\r\np\r\n0\r\n0\r\n", true},
+        {"LF line ends", "ruru v0.1\nP\n1\nHome\n1\nt\nHome\n\n1\n0\n\n1\n", true},
+        {"no line end after the last task", list.substr(0, list.size() - 2), true},
+        {"a task's own number fields are not counts",
+         Lines({"h", "p", "0", "1", "t", "", "", "1", "x", "", "y"}), true},
+        {"plain text", "Shopping\nMilk\nBread\n", false},
+        {"header only", "ruru v0.1\r\n", false},
+        {"count line not a number", Lines({"h", "p", "none", "0"}), false},
+        {"count line with a blank", Lines({"h", "p", " 0", "0"}), false},
+        {"negative count", Lines({"h", "p", "-1", "0"}), false},
+        {"count beyond 32 bits", Lines({"h", "p", "4294967296", "0"}), false},
+        {"fewer categories than counted", Lines({"h", "p", "3", "a", "0"}), false},
+        {"fewer tasks than counted", "ruru v0.1\r\nP\r\n1\r\nHome\r\n2\r\n" + task + "\r\n", false},
+        {"last task cut short", list.substr(0, list.size() - 5), false},
+        {"an empty line after the last task", list + "\r\n", false},
+        {"text after the last task", list + "notes", false},
+        // A CR swallows the byte after it, so a file with CR alone reads as other lines.
+        {"CR line ends", "ruru v0.1\rP\r0\r0\r", false},
+    };
+    for (const Case& item : cases) {
+        for (const std::size_t chunk : {std::size_t{1}, kDefaultChunkSize}) {
+            RuruDocument doc;
+            LineReader reader = MakeMemoryLineReader(item.bytes, chunk);
+            bool complete = !item.complete;
+            EXPECT_TRUE(ParseTodo(reader, doc, item.bytes.size(), &complete));
+            EXPECT_EQ(complete, item.complete) << item.what << ", chunk " << chunk;
+        }
+    }
+}
+
 TEST(TodoFormat, TextsWithLineBreaksAreNamedAsUnstorable)
 {
     RuruDocument doc;
