@@ -25,7 +25,8 @@ std::string FoldersLeftText(std::size_t folders)
            " not imported:\n\rdrop a folder on its own to import it with Import Folder.";
 }
 
-void ImportDroppedFiles(AppContext& ctx, const std::vector<std::string>& files)
+// The files' import, and what was left out of it.
+FolderImportReport ImportDroppedFiles(AppContext& ctx, const std::vector<std::string>& files)
 {
     auto& gui = ctx.gui;
     const bool all = ctx.doc.filterText == kAllCategories;
@@ -48,26 +49,26 @@ void ImportDroppedFiles(AppContext& ctx, const std::vector<std::string>& files)
     platform::AddEntries(gui, kMainWindow, kCategoryBox, std::move(categories));
     if (report.tasksAdded > 0)
         RefreshTaskList(ctx, Refresh::AllRows);
-    if (const std::string text = UnimportedFilesText(report.walk); !text.empty())
-        ctx.requesters.MessageBox("Import Folder", text, platform::MessageButtons::Ok);
+    return report;
 }
 
 } // namespace
 
 void AddDroppedFiles(AppContext& ctx, const platform::Event& event)
 {
-    std::vector<std::string> files;
-    std::vector<std::string> folders;
-    for (std::string& path : platform::DroppedPaths(ctx.gui, event))
-        (IsFolderPath(path) ? folders : files).push_back(std::move(path));
-    if (files.empty() && folders.size() == 1) {
-        ShowImportFolderDialogOn(ctx, folders.front());
-        return;
-    }
-    if (!files.empty())
-        ImportDroppedFiles(ctx, files);
-    if (!folders.empty())
-        ctx.requesters.MessageBox("Drop Files", FoldersLeftText(folders.size()),
+    FileUriList dropped = platform::DroppedFiles(ctx.gui, event);
+    const DroppedNames names = SortDroppedNames(std::move(dropped.paths));
+    FolderImportReport report;
+    if (!names.files.empty())
+        report = ImportDroppedFiles(ctx, names.files);
+    report.refused.missing = names.missing;
+    report.refused.otherMachine = dropped.otherHosts;
+    if (const std::string text = UnimportedFilesText(report.walk, report.refused); !text.empty())
+        ctx.requesters.MessageBox("Import Folder", text, platform::MessageButtons::Ok);
+    if (names.files.empty() && names.folders.size() == 1)
+        ShowImportFolderDialogOn(ctx, names.folders.front());
+    else if (!names.folders.empty())
+        ctx.requesters.MessageBox("Drop Files", FoldersLeftText(names.folders.size()),
                                   platform::MessageButtons::Ok);
 }
 

@@ -10,7 +10,8 @@ namespace ruru {
 // The dropped files become tasks with the file attached, in the category shown ("/" under
 // "All", as Import Folder gives a folder's own files by default), as one Undo step. One folder
 // dropped alone opens Import Folder with it chosen; folders dropped with other paths are named
-// in a message and not imported.
+// in a message and not imported. Names no file can have, names of nothing and files of another
+// machine are left out and counted in Import Folder's message.
 void AddDroppedFiles(AppContext& ctx, const platform::Event& event);
 
 // Moves the tasks of the dragged rows to where they were dropped, as one Undo step; they stay

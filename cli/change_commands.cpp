@@ -269,12 +269,11 @@ int ImportCommand(const CliContext& context, const Arguments& args)
                                             .category = choices.category.value_or(""),
                                             .priority =
                                                 choices.priority.value_or(std::string(kPriorities.front()))};
-    FolderWalkCounts walked;
+    FolderImportReport imported;
     const int code = ChangeFile(context, args, [&](RuruDocument& doc, std::string& report) {
         if (const int refused = EnsureCategory(doc, "import", choices); refused != kExitOk)
             return refused;
-        const FolderImportReport imported = ImportFolder(doc, folder, importChoices);
-        walked = imported.walk;
+        imported = ImportFolder(doc, folder, importChoices);
         report = Counted(imported.tasksAdded, "task", "tasks") + " added, " +
                  Counted(imported.categoriesAdded, "category", "categories") + " added, " +
                  Counted(imported.alreadyListed, "file", "files") + " already listed";
@@ -283,8 +282,8 @@ int ImportCommand(const CliContext& context, const Arguments& args)
     if (code != kExitOk)
         return code;
     // The dialog's message, on one line.
-    std::string text = UnimportedFilesText(walked);
-    if (const auto lineBreak = text.find("\n\r"); lineBreak != std::string::npos)
+    std::string text = UnimportedFilesText(imported.walk, imported.refused);
+    for (auto lineBreak = text.find("\n\r"); lineBreak != std::string::npos; lineBreak = text.find("\n\r"))
         text.replace(lineBreak, 2, " ");
     if (!text.empty())
         std::fprintf(stderr, "ruru import: %s\n", text.c_str());

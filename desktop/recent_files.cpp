@@ -3,6 +3,7 @@
 // private flags and the file's layout reach the new file byte for byte.
 #include "desktop/recent_files.h"
 
+#include "desktop/file_uri_list.h"
 #include "desktop/xdg_registration.h"
 #include "desktop/xml_tags.h"
 #include "desktop/xml_text.h"
@@ -95,21 +96,13 @@ Stamp ParseStamp(std::string_view text)
     return seconds * 1000000 + micro;
 }
 
-// The local path of a "file://" URI; nullopt for any other.
+// The local path of a file URI; nullopt for any other.
 std::optional<std::string> FileUriPath(std::string_view href)
 {
-    constexpr std::string_view kScheme = "file://";
-    if (href.substr(0, kScheme.size()) != kScheme)
+    std::optional<FileUri> uri = ParseFileUri(href);
+    if (!uri || !IsLocalHost(uri->host) || uri->path.find('\0') != std::string::npos)
         return std::nullopt;
-    std::string_view rest = href.substr(kScheme.size());
-    if (rest.substr(0, 9) == "localhost")
-        rest.remove_prefix(9);
-    if (rest.empty() || rest.front() != '/')
-        return std::nullopt;
-    std::optional<std::string> path = PercentDecoded(rest);
-    if (!path || path->find('\0') != std::string::npos)
-        return std::nullopt;
-    return path;
+    return std::move(uri->path);
 }
 
 std::optional<Xbel> ParseXbel(std::string_view text)

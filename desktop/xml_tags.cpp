@@ -2,6 +2,9 @@
 
 #include "desktop/xml_text.h"
 
+#include <string_view>
+#include <unordered_set>
+
 namespace ruru {
 
 namespace {
@@ -68,9 +71,12 @@ bool SkipDoctype(Scanner& scan)
     return scan.SkipPast(">");
 }
 
-// The attributes and the closing "/>" or ">" of a start tag, the name already read.
+// The attributes and the closing "/>" or ">" of a start tag, the name already read. Names are
+// checked for repeats by hash, so that a tag of a great many attributes takes no longer to
+// read than as many tags of one.
 bool ReadAttributes(Scanner& scan, XmlTag& tag)
 {
+    std::unordered_set<std::string_view> names;
     while (true) {
         const std::size_t before = scan.at;
         scan.SkipSpace();
@@ -86,9 +92,10 @@ bool ReadAttributes(Scanner& scan, XmlTag& tag)
         if (scan.at == before)
             return false; // attributes are apart by white space
         XmlAttribute attribute;
-        attribute.name = std::string(scan.Name());
-        if (attribute.name.empty() || tag.Find(attribute.name) != nullptr)
+        const std::string_view name = scan.Name();
+        if (name.empty() || !names.insert(name).second)
             return false;
+        attribute.name = std::string(name);
         scan.SkipSpace();
         if (!scan.Starts("="))
             return false;

@@ -178,7 +178,7 @@ void RunImportFolderDialog(AppContext& ctx, const std::string* chosen)
 
     platform::CloseWindow(gui, kWindow);
     RefreshTaskList(ctx, Refresh::AllRows);
-    if (const std::string text = UnimportedFilesText(report.walk); !text.empty())
+    if (const std::string text = UnimportedFilesText(report.walk, report.refused); !text.empty())
         ctx.requesters.MessageBox("Import Folder", text, platform::MessageButtons::Ok);
 }
 

@@ -3,6 +3,7 @@
 // Texts are byte strings: what the program puts into a control it reads back unchanged.
 #pragma once
 
+#include "desktop/file_uri_list.h"
 #include "platform/image.h"
 #include "platform/list_rows.h"
 
@@ -270,11 +271,12 @@ std::vector<int> SelectedListRows(const Gui& gui, int window, int control);
 void SelectListRowRange(Gui& gui, int window, int control, int first, int count, int current);
 
 // Lets the person drop files and folders from other programs on the list view: each drop of
-// local paths is an Event{window, EventKind::FilesDropped, control, serial}, whose paths
-// DroppedPaths gives.
+// file URIs is an Event{window, EventKind::FilesDropped, control, serial}, whose files
+// DroppedFiles gives.
 void AcceptListDrops(Gui& gui, int window, int control);
-// The paths of a FilesDropped event, in the order dropped; empty once taken or for another event.
-std::vector<std::string> DroppedPaths(Gui& gui, const Event& event);
+// The files of a FilesDropped event as its URI list names them; empty once taken or for
+// another event.
+FileUriList DroppedFiles(Gui& gui, const Event& event);
 // While on, the person may drag the selected rows of the list view to another place in it:
 // the rows stay where they are and the drop is an Event{window, EventKind::RowsMoved,
 // control, serial}, whose rows and place MovedListRows gives. The program moves them.

@@ -11,8 +11,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QUrl>
+#include <QMimeData>
 #include <algorithm>
 #include <optional>
 
@@ -48,22 +47,19 @@ std::optional<std::vector<int>> OwnDraggedRows(const QWidget& view, const QMimeD
     return rows;
 }
 
-// Local paths as the file system spells them; URLs of other kinds are left out.
-std::vector<std::string> LocalPaths(const QMimeData* data)
+// The dropped file URIs read from the list's own bytes: QUrl would decode them as UTF-8.
+FileUriList DroppedUris(const QMimeData* data)
 {
-    std::vector<std::string> paths;
-    if (data == nullptr || !data->hasUrls())
-        return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        QString path = url.toLocalFile();
-        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
-            path.chop(1);
-        const QByteArray bytes = QFile::encodeName(path);
-        paths.emplace_back(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-    return paths;
+    const QString format = QStringLiteral("text/uri-list");
+    if (data == nullptr || !data->hasFormat(format))
+        return {};
+    const QByteArray bytes = data->data(format);
+    return ReadFileUriList(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool NamesFiles(const FileUriList& files)
+{
+    return !files.paths.empty() || files.otherHosts > 0;
 }
 
 ListViewWidget* ListViewOf(Gui& gui, int window, int control)
@@ -125,12 +121,13 @@ void ListViewWidget::startDrag(Qt::DropActions)
 
 namespace {
 
-// Whether the view takes this drag: its own rows while row drags are on, or local files.
+// Whether the view takes this drag: its own rows while row drags are on, or files (those of
+// another machine too, so that the person is told why they are left out).
 bool Takes(const QAbstractItemView& view, const QMimeData* data)
 {
     if (OwnDraggedRows(view, data))
         return view.dragEnabled();
-    return !LocalPaths(data).empty();
+    return NamesFiles(DroppedUris(data));
 }
 
 } // namespace
@@ -159,8 +156,8 @@ void ListViewWidget::dropEvent(QDropEvent* event)
 {
     const QMimeData* dropped = event->mimeData();
     const std::optional<std::vector<int>> rows = OwnDraggedRows(*this, dropped);
-    std::vector<std::string> paths = rows ? std::vector<std::string>() : LocalPaths(dropped);
-    const bool taken = rows ? dragEnabled() : !paths.empty();
+    FileUriList files = rows ? FileUriList() : DroppedUris(dropped);
+    const bool taken = rows ? dragEnabled() : NamesFiles(files);
     // Qt's own handling only ends the drag's drawing and scrolling: the model takes no drop.
     QTableView::dropEvent(event);
     if (!taken) {
@@ -176,16 +173,16 @@ void ListViewWidget::dropEvent(QDropEvent* event)
             before = point.y() < visualRect(index).center().y() ? index.row() : index.row() + 1;
         PushRowsMoved(gui, window, control, ListRowMove{*rows, before});
     } else {
-        PushFilesDropped(gui, window, control, std::move(paths));
+        PushFilesDropped(gui, window, control, std::move(files));
     }
     event->setDropAction(rows ? Qt::MoveAction : Qt::CopyAction);
     event->accept();
 }
 
-void PushFilesDropped(Gui& gui, int window, int control, std::vector<std::string> paths)
+void PushFilesDropped(Gui& gui, int window, int control, FileUriList files)
 {
     const int serial = ++gui.dropSerial;
-    gui.droppedPaths[serial] = std::move(paths);
+    gui.droppedFiles[serial] = std::move(files);
     PushEvent(gui, Event{window, EventKind::FilesDropped, control, serial});
 }
 
@@ -206,11 +203,11 @@ void AcceptListDrops(Gui& gui, int window, int control)
     }
 }
 
-std::vector<std::string> DroppedPaths(Gui& gui, const Event& event)
+FileUriList DroppedFiles(Gui& gui, const Event& event)
 {
     if (event.kind != EventKind::FilesDropped)
         return {};
-    return TakePayload(gui.droppedPaths, event);
+    return TakePayload(gui.droppedFiles, event);
 }
 
 void AllowListRowDrag(Gui& gui, int window, int control, bool on)

@@ -53,6 +53,15 @@ MenuEntry NumberedSubmenu(std::string caption, int item, std::vector<MenuEntry> 
 
 namespace {
 
+// A menu takes a tab for the start of the shortcut's text, cutting the caption there: one in a
+// caption (a file name) shows as an arrow.
+QString ToMenuCaption(std::string_view bytes)
+{
+    QString text = ToCaption(bytes);
+    text.replace(QLatin1Char('\t'), QChar(0x2192));
+    return text;
+}
+
 // Fills `menu` (a QMenu or the bar); `onItem` wires each new action to its number.
 template <typename Target, typename OnItem>
 void AddEntries(Target& menu, const std::vector<MenuEntry>& entries,
@@ -64,14 +73,14 @@ void AddEntries(Target& menu, const std::vector<MenuEntry>& entries,
             menu.addSeparator();
             break;
         case MenuEntry::Kind::Submenu: {
-            QMenu* submenu = menu.addMenu(ToCaption(entry.caption));
+            QMenu* submenu = menu.addMenu(ToMenuCaption(entry.caption));
             if (entry.item >= 0)
                 actions[entry.item] = submenu->menuAction();
             AddEntries(*submenu, entry.entries, actions, onItem);
             break;
         }
         case MenuEntry::Kind::Item: {
-            QAction* action = menu.addAction(ToCaption(entry.caption));
+            QAction* action = menu.addAction(ToMenuCaption(entry.caption));
             actions[entry.item] = action;
             onItem(action, entry.item);
             break;
@@ -199,7 +208,7 @@ bool IsMenuItemEnabled(const Gui& gui, int window, int item)
 void SetMenuItemCaption(Gui& gui, int window, int item, const std::string& caption)
 {
     if (QAction* action = FindMenuAction(gui, window, item))
-        action->setText(ToCaption(caption));
+        action->setText(ToMenuCaption(caption));
 }
 
 std::string MenuItemCaption(const Gui& gui, int window, int item)

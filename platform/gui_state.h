@@ -105,7 +105,7 @@ struct Gui {
     std::unique_ptr<FolderWatcher> folderWatcher; // the one WatchFolder watch; empty: none
     // What drops on list views carry, by the serial their event holds in `type`.
     int dropSerial = 0;
-    std::map<int, std::vector<std::string>> droppedPaths;
+    std::map<int, FileUriList> droppedFiles;
     std::map<int, ListRowMove> rowMoves;
     Gui();
     ~Gui();
@@ -125,7 +125,7 @@ void PushControlEvent(Gui& gui, int window, int control, int type); // dropped w
 void PushOtherEvent(Gui& gui, int window, bool coalesce);
 
 // Queues a drop on a list view with what it carries; each kind keeps what events still wait.
-void PushFilesDropped(Gui& gui, int window, int control, std::vector<std::string> paths);
+void PushFilesDropped(Gui& gui, int window, int control, FileUriList files);
 void PushRowsMoved(Gui& gui, int window, int control, ListRowMove move);
 
 WindowRecord* FindWindow(Gui& gui, int window);

@@ -1,5 +1,8 @@
 #include "storage/file_names.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace ruru {
 
 std::string_view Unquoted(std::string_view name)
@@ -61,6 +64,21 @@ std::string ResolvePath(std::string_view programFolder, std::string_view name)
     if (!name.empty() && name.front() == '/')
         return std::string(name);
     return WithTrailingSlash(std::string(programFolder)) + std::string(name);
+}
+
+NameFault FileNameFault(std::string_view name)
+{
+    if (name.find('\0') != std::string_view::npos)
+        return NameFault::NulByte;
+    if (name.size() >= PATH_MAX)
+        return NameFault::TooLong;
+    for (std::size_t start = 0; start < name.size();) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        if (slash - start > NAME_MAX)
+            return NameFault::TooLong;
+        start = slash + 1;
+    }
+    return NameFault::None;
 }
 
 } // namespace ruru

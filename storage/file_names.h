@@ -30,4 +30,9 @@ std::string WithTrailingSlash(std::string folder);
 // An absolute name stays as it is; a relative one is taken inside programFolder.
 std::string ResolvePath(std::string_view programFolder, std::string_view name);
 
+// Why no file can have a name: the system's calls take names as C strings, NAME_MAX bytes at
+// most between slashes and under PATH_MAX bytes in all.
+enum class NameFault { None, NulByte, TooLong };
+NameFault FileNameFault(std::string_view name);
+
 } // namespace ruru

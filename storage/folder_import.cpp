@@ -13,9 +13,13 @@
 #include "storage/large_pages.h"
 #include "storage/task_key_index.h"
 
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <unordered_set>
 #include <utility>
@@ -39,11 +43,12 @@ public:
     {
         folders.push_back({path, std::move(category), 0});
     }
-    // To the last folder started. A name from readdir has at most 255 bytes.
+    // To the last folder started; the name is at most NAME_MAX bytes long.
     void Add(std::string_view name)
     {
-        const auto length = static_cast<std::uint16_t>(name.size());
-        const char prefix[kLengthBytes] = {static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+        const auto length = static_cast<std::uint32_t>(name.size());
+        char prefix[kLengthBytes];
+        std::memcpy(prefix, &length, kLengthBytes);
         names.Append(std::string_view(prefix, kLengthBytes));
         names.Append(name);
         ++folders.back().files;
@@ -74,9 +79,8 @@ public:
             place.file = 0;
         }
         const std::string_view all = names.View();
-        const auto low = static_cast<unsigned char>(all[place.at]);
-        const auto high = static_cast<unsigned char>(all[place.at + 1]);
-        const std::size_t length = low | (std::size_t{high} << 8);
+        std::uint32_t length = 0;
+        std::memcpy(&length, all.data() + place.at, kLengthBytes);
         const File file{folders[place.folder], all.substr(place.at + kLengthBytes, length)};
         place.at += kLengthBytes + length;
         ++place.file;
@@ -84,7 +88,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kLengthBytes = 2;
+    static constexpr std::size_t kLengthBytes = sizeof(std::uint32_t);
     LargePageBuffer names;
     std::vector<Folder> folders; // one per run of files met in the same folder
     std::size_t count = 0;
@@ -148,6 +152,10 @@ public:
                     hooks.skipped(WalkSkip::LineBreakFile, path);
                 continue;
             }
+            if (const NameFault fault = FileNameFault(path); fault != NameFault::None) {
+                ++(fault == NameFault::NulByte ? report.refused.nulByte : report.refused.tooLong);
+                continue;
+            }
             const std::string folder = FolderPart(path);
             const std::string_view name = std::string_view(path).substr(folder.size());
             ++report.walk.files;
@@ -200,6 +208,11 @@ private:
 
     void Found(const std::string& folder, std::string_view name)
     {
+        // A tree walked through open folders can go deeper than a path can name.
+        if (name.size() > NAME_MAX || folder.size() + name.size() >= PATH_MAX) {
+            ++report.refused.tooLong;
+            return;
+        }
         // The category of one folder's files is worked out once, not per file.
         if (!pending.InLastFolder(folder)) {
             std::string category =
@@ -262,27 +275,54 @@ FolderImportReport ImportFiles(RuruDocument& doc, const std::vector<std::string>
     return importer.report;
 }
 
-bool IsFolderPath(const std::string& path)
+DroppedNames SortDroppedNames(std::vector<std::string> paths)
 {
-    std::error_code error;
-    return std::filesystem::is_directory(path, error);
+    DroppedNames sorted;
+    for (std::string& path : paths) {
+        struct stat entry {};
+        if (FileNameFault(path) != NameFault::None)
+            sorted.files.push_back(std::move(path));
+        else if (::lstat(path.c_str(), &entry) != 0)
+            ++sorted.missing;
+        else if (std::error_code error; std::filesystem::is_directory(path, error))
+            sorted.folders.push_back(std::move(path));
+        else
+            sorted.files.push_back(std::move(path));
+    }
+    return sorted;
 }
 
-std::string UnimportedFilesText(const FolderWalkCounts& counts)
+std::string UnimportedFilesText(const FolderWalkCounts& counts, const RefusedNames& refused)
 {
     const auto counted = [](std::size_t count, const char* one, const char* many) {
         return std::to_string(count) + " " + (count == 1 ? one : many);
+    };
+    std::string text;
+    const auto paragraph = [&text](const std::string& what, bool one, const char* oneWhy,
+                                   const char* manyWhy) {
+        text +=
+            (text.empty() ? "" : "\n\r") + what + " could not be imported:\n\r" + (one ? oneWhy : manyWhy);
     };
     std::string what;
     if (counts.lineBreakFiles > 0)
         what = counted(counts.lineBreakFiles, "file", "files");
     if (counts.lineBreakFolders > 0)
         what += (what.empty() ? "" : " and ") + counted(counts.lineBreakFolders, "folder", "folders");
-    if (what.empty())
-        return what;
-    const bool one = counts.lineBreakFiles + counts.lineBreakFolders == 1;
-    return what + " could not be imported:\n\ra name in " + (one ? "its path" : "their paths") +
-           " holds a line break, which a to-do file cannot store.";
+    if (!what.empty())
+        paragraph(what, counts.lineBreakFiles + counts.lineBreakFolders == 1,
+                  "a name in its path holds a line break, which a to-do file cannot store.",
+                  "a name in their paths holds a line break, which a to-do file cannot store.");
+    const auto files = [&](std::size_t count, const char* oneWhy, const char* manyWhy) {
+        if (count > 0)
+            paragraph(counted(count, "file", "files"), count == 1, oneWhy, manyWhy);
+    };
+    files(refused.tooLong, "its path is longer than the file system allows.",
+          "their paths are longer than the file system allows.");
+    files(refused.nulByte, "its path holds a NUL byte, which no file name can.",
+          "their paths hold a NUL byte, which no file name can.");
+    files(refused.missing, "it does not exist.", "they do not exist.");
+    files(refused.otherMachine, "it is on another computer.", "they are on another computer.");
+    return text;
 }
 
 } // namespace ruru

@@ -24,11 +24,20 @@ struct FolderImportChoices {
     std::string priority = "1";
 };
 
+// Files passed over because no file can have their names, or because they name none here.
+struct RefusedNames {
+    std::size_t tooLong = 0;      // NameFault::TooLong
+    std::size_t nulByte = 0;      // NameFault::NulByte
+    std::size_t missing = 0;      // dropped names of nothing (SortDroppedNames)
+    std::size_t otherMachine = 0; // dropped file URIs of another host
+};
+
 struct FolderImportReport {
     std::size_t tasksAdded = 0;
     std::size_t alreadyListed = 0; // files passed over: a task with the same text and category exists
     std::size_t categoriesAdded = 0;
     FolderWalkCounts walk; // what the walk met and passed over (line breaks, loops, unreadable)
+    RefusedNames refused;  // tooLong and nulByte only
 };
 
 // Every hook may be empty.
@@ -60,7 +69,8 @@ std::string RelativeFolderName(std::string_view root, std::string_view folder);
 // 3. The categories and tasks go in at once through AppendImport, which sets doc.modified
 //    whether or not anything was added.
 // Files whose path holds a CR or LF byte are passed over and counted in report.walk: the
-// to-do file cannot store them. Afterwards both cursors are on the last element.
+// to-do file cannot store them. So are files whose path is too long to open (a deep tree),
+// counted in report.refused. Afterwards both cursors are on the last element.
 FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const FolderImportChoices& choices,
                                 const FolderImportHooks& hooks = {});
 
@@ -68,17 +78,25 @@ FolderImportReport ImportFolder(RuruDocument& doc, std::string root, const Folde
 // task is the one ImportFolder would make importing the file's folder without going below it:
 // with includeSubfolders the category "/" (appended when missing), else choices.category.
 // A file already listed, or named twice in the drop, is passed over; a path holding a line
-// break is counted in report.walk as the walk counts it. The new tasks go in at once as one
-// step "Drop Files". A drop that adds no task changes nothing, `modified` included.
+// break is counted in report.walk as the walk counts it, a path no file can have
+// (FileNameFault) in report.refused. The new tasks go in at once as one step "Drop Files". A
+// drop that adds no task changes nothing, `modified` included.
 FolderImportReport ImportFiles(RuruDocument& doc, const std::vector<std::string>& paths,
                                const FolderImportChoices& choices, const FolderImportHooks& hooks = {});
 
-// True when the path names a folder (a link to one included).
-bool IsFolderPath(const std::string& path);
+// Dropped paths in the order dropped: folders (links to them included) apart from the rest.
+// A path that names nothing is only counted; one no file can have stays with the files, for
+// ImportFiles to count.
+struct DroppedNames {
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::size_t missing = 0;
+};
+DroppedNames SortDroppedNames(std::vector<std::string> paths);
 
-// The message about files the import passed over because a name in their path breaks the
-// line (lines joined by "\n\r", as the program's messages are); empty when there were none.
-// The Import Folder dialog shows it, `ruru import` prints it.
-std::string UnimportedFilesText(const FolderWalkCounts& counts);
+// The message about files the import passed over: one paragraph per reason, a line break in a
+// name first (lines joined by "\n\r", as the program's messages are); empty when there were
+// none. The Import Folder dialog and a drop show it, `ruru import` prints it.
+std::string UnimportedFilesText(const FolderWalkCounts& counts, const RefusedNames& refused = {});
 
 } // namespace ruru

@@ -148,7 +148,7 @@ void BM_DropFiles(benchmark::State& state)
     };
     for (auto _ : state) {
         fresh();
-        platform::PushFilesDropped(*w.gui, kMainWindow, kTaskList, paths);
+        platform::PushFilesDropped(*w.gui, kMainWindow, kTaskList, FileUriList{paths});
         const double drop = w.Dispatch();
         drops.push_back(drop);
         fresh();

@@ -115,6 +115,70 @@ TEST_F(DragAndDrop, ANameWithALineBreakIsLeftOutWithImportFoldersMessage)
                   });
 }
 
+// Hostile URI lists as another program may drop them: each name that cannot be a file here is
+// left out and counted, the others keep their bytes, and the list still saves.
+TEST_F(DragAndDrop, HostileUriListsLeaveOutWhatNoFileHereCanBe)
+{
+    WriteTodoFile(File(), "A", {"Home"}, {});
+    const std::string others[] = {"f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8"};
+    const std::string dir = Files({std::begin(others), std::end(others)});
+    const std::string latin1 = "caf\xE9.txt";
+    Files({latin1, "normal.txt", "local.txt"});
+    std::string deep;
+    while (deep.size() < 4096)
+        deep += "/" + std::string(255, 'd');
+    const auto uri = [](const std::string& path) { return "file://" + path + "\r\n"; };
+    std::string eight;
+    for (const std::string& name : others)
+        eight += uri(dir + name);
+    const auto leftOut = [](const std::string& why) { return "1 file could not be imported:\n\r" + why; };
+    struct Case {
+        const char* name;
+        std::string uris;
+        std::vector<std::string> added;
+        std::string message; // empty: none
+    };
+    const Case cases[] = {
+        {"a name longer than NAME_MAX among eight files",
+         uri(dir + std::string(65'537, 'A')) + eight,
+         {std::begin(others), std::end(others)},
+         leftOut("its path is longer than the file system allows.")},
+        {"a path longer than PATH_MAX",
+         uri(deep + "/x.txt"),
+         {},
+         leftOut("its path is longer than the file system allows.")},
+        {"a NUL byte",
+         uri(dir + "f1%00b.txt"),
+         {},
+         leftOut("its path holds a NUL byte, which no file name can.")},
+        {"a byte that is not UTF-8", uri(dir + "caf%E9.txt"), {latin1}, ""},
+        {"another machine",
+         "file://otherhost" + dir + "normal.txt\r\n",
+         {},
+         leftOut("it is on another computer.")},
+        {"localhost", "file://localhost" + dir + "local.txt\r\n", {"local.txt"}, ""},
+        {"a file that does not exist", uri(dir + "gone.txt"), {}, leftOut("it does not exist.")},
+        {"a normal file", uri(dir + "normal.txt"), {"normal.txt"}, ""},
+    };
+    std::vector<ps::Step> steps;
+    std::vector<std::string> rows;
+    std::vector<Task> expected;
+    for (const Case& c : cases) {
+        steps.push_back(ps::DropUriList(kMainWindow, kTaskList, c.uris));
+        if (!c.message.empty())
+            steps.push_back(ps::AnswerMessage(MessageAnswer::Ok, "Import Folder", c.message));
+        for (const std::string& name : c.added) {
+            rows.push_back(name);
+            expected.push_back(Dropped(dir, name, "/"));
+        }
+        steps.push_back(ps::Check([this, rows, name = c.name] { EXPECT_EQ(RowTexts(), rows) << name; }));
+    }
+    steps.push_back(Menu(item::Save));
+    steps.push_back(ps::Check([&] { EXPECT_EQ(Written(), TodoFileBytes("A", {"Home", "/"}, expected)); }));
+    steps.push_back(ExitClean());
+    Run({File()}, steps);
+}
+
 TEST_F(DragAndDrop, AFolderOpensImportFolderOnItAndFoldersAmongFilesAreNamed)
 {
     WriteTodoFile(File(), "A", {}, {});

@@ -90,5 +90,20 @@ TEST_F(RecentListsTest, EmptyListGreysTheSubmenuAndAVanishedListIsNotMadeAnew)
              ExitClean()});
 }
 
+// A menu would cut its caption at a tab, taking the rest for a shortcut's text.
+TEST_F(RecentListsTest, ATabInAPathShowsAsAnArrowAndTheEntryOpensTheExactPath)
+{
+    const std::string tabbed = List("two\tcolumns.vlr", "T");
+    Run({tabbed}, {ps::Check([&] {
+                       EXPECT_EQ(Offered(),
+                                 std::vector<std::string>{folder.Projects() + "two\u2192columns.vlr"});
+                   }),
+                   Menu(item::New), Menu(item::FirstRecentList), ps::Check([&] {
+                       EXPECT_EQ(Title(), "Velorin Ruru - T");
+                       EXPECT_EQ(Status(0), tabbed);
+                   }),
+                   ExitClean()});
+}
+
 } // namespace
 } // namespace ruru::testing

@@ -182,6 +182,24 @@ TEST(RecentLists, NewestOfOurTypeFirst)
     EXPECT_TRUE(RecentListsInXbel("<xbel><bookmark></xbel>", kMime, 10).empty());
 }
 
+// A hostile list: a bookmark of 50,000 attributes is read (bench/desktop times it), and a
+// repeated attribute anywhere among them still makes the file one this reader leaves alone.
+TEST(RecentLists, ManyAttributesReadAndARepeatedOneRefused)
+{
+    const auto list = [](const std::string& last) {
+        std::string bookmark = "  <bookmark href=\"file:///l/many.vlr\" modified=\"2026-01-01T00:00:00Z\"";
+        for (int n = 0; n < 50'000; ++n)
+            bookmark += " a" + std::to_string(n) + "=\"\"";
+        return Xbel({bookmark + " " + last + "=\"\"/>\n"});
+    };
+    EXPECT_EQ(RecentListsInXbel(list("b"), kMime, 10), (std::vector<std::string>{"/l/many.vlr"}));
+    for (const char* repeated : {"a0", "a49999", "href"}) {
+        SCOPED_TRACE(repeated);
+        EXPECT_TRUE(RecentListsInXbel(list(repeated), kMime, 10).empty());
+        EXPECT_EQ(XbelWithRecentList(list(repeated), "/l/x.vlr", kMime, kNow), std::nullopt);
+    }
+}
+
 TEST(RecentLists, FileKeptWhereItCannotBeRead)
 {
     TempFolder dir;

@@ -358,6 +358,14 @@ TEST(UnimportedFilesText, NamesWhatWasLeftOut)
         const FolderWalkCounts counts{.lineBreakFiles = c.files, .lineBreakFolders = c.folders};
         EXPECT_EQ(UnimportedFilesText(counts), c.text) << c.files << " " << c.folders;
     }
+    // Every other reason a paragraph of its own, in one message.
+    const RefusedNames refused{.tooLong = 2, .nulByte = 1, .missing = 1, .otherMachine = 3};
+    EXPECT_EQ(UnimportedFilesText({.lineBreakFiles = 1}, refused),
+              "1 file could not be imported:\n\ra name in its path holds a line break, which a to-do file "
+              "cannot store.\n\r2 files could not be imported:\n\rtheir paths are longer than the file "
+              "system allows.\n\r1 file could not be imported:\n\rits path holds a NUL byte, which no file "
+              "name can.\n\r1 file could not be imported:\n\rit does not exist.\n\r3 files could not be "
+              "imported:\n\rthey are on another computer.");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ struct Step {
     int control = -1; // control, or menu/toolbar/popup item number
     int index = -1;   // row or entry
     bool checked = false;
-    std::string text; // typed bytes, or the answer of a file, folder or text requester
+    std::string text; // typed bytes, the answer of a file, folder or text requester, or a URI list
     Size size;
     MessageAnswer answer = MessageAnswer::Cancel;
     enum class Key { Tab, BackTab, Space, Up, Down, Return, Escape, Characters };
@@ -57,9 +57,8 @@ struct Step {
     std::string expectedTitle; // empty: not checked
     std::string expectedText;  // empty: not checked
     std::function<void()> body;
-    std::function<bool()> until;    // WaitUntil: what the program must have done
-    bool awaited = false;           // an answer to a requester the program shows by itself
-    std::vector<std::string> paths; // DropFiles
+    std::function<bool()> until; // WaitUntil: what the program must have done
+    bool awaited = false;        // an answer to a requester the program shows by itself
 
     std::string Describe() const;
 };
@@ -89,7 +88,9 @@ Step SelectRowWith(int window, int control, int row, std::string modifiers);
 Step DragScrollBar(int window, int control, int position);
 // Drops local files or folders from another program on a list view, as a file manager does:
 // the drag enters the list, moves over it and is dropped. The list must take it.
-Step DropFiles(int window, int control, std::vector<std::string> paths);
+Step DropFiles(int window, int control, const std::vector<std::string>& paths);
+// The same with the bytes of the drop's URI list (text/uri-list) as given.
+Step DropUriList(int window, int control, std::string uriList);
 // Drags the selected rows of a list view with the view's own drag data and drops them before
 // row `before` (the row count: after the last row). With `taken` false the list must refuse
 // the drag instead.

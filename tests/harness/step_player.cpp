@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -27,7 +26,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
-#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -368,11 +366,8 @@ void DropFilesStep(Gui& gui, const Step& step)
     if (record == nullptr)
         return;
     auto* view = static_cast<QTableView*>(record->widget.data());
-    QList<QUrl> urls;
-    for (const std::string& path : step.paths)
-        urls.push_back(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
     QMimeData data;
-    data.setUrls(urls);
+    data.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(step.text));
     if (!DragOverList(*view, data, view->viewport()->rect().center(),
                       Qt::CopyAction | Qt::MoveAction | Qt::LinkAction))
         ADD_FAILURE() << step.Describe() << ": the list did not take the drop";

@@ -105,10 +105,26 @@ Step DragScrollBar(int window, int control, int position)
     return Make(Step::Kind::DragScrollBar, window, control, position);
 }
 
-Step DropFiles(int window, int control, std::vector<std::string> paths)
+Step DropFiles(int window, int control, const std::vector<std::string>& paths)
+{
+    // Every byte but the path's slashes escaped, as a file manager may write it.
+    std::string list;
+    for (const std::string& path : paths) {
+        list += "file://";
+        for (const char byte : path) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto value = static_cast<unsigned char>(byte);
+            list += byte == '/' ? std::string("/") : std::string{'%', kHex[value >> 4], kHex[value & 15]};
+        }
+        list += "\r\n";
+    }
+    return DropUriList(window, control, std::move(list));
+}
+
+Step DropUriList(int window, int control, std::string uriList)
 {
     Step step = Make(Step::Kind::DropFiles, window, control);
-    step.paths = std::move(paths);
+    step.text = std::move(uriList);
     return step;
 }
 
@@ -269,8 +285,7 @@ std::string Step::Describe() const
         break;
     case Kind::DropFiles:
         at("DropFiles");
-        for (const std::string& path : paths)
-            out << ", \"" << path << '"';
+        out << ", \"" << text.substr(0, 200) << '"';
         break;
     case Kind::DragRows:
         at("DragRows");

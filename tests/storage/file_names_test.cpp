@@ -1,7 +1,11 @@
-// The name rules as tables of names: parts, quotes, the command-line check and save names.
+// The name rules as tables of names: parts, quotes, the command-line check, save names and names
+// no file can have.
 #include "storage/file_names.h"
 
+#include <climits>
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace ruru {
 namespace {
@@ -87,6 +91,28 @@ TEST(FileNames, FoldersGetOneTrailingSlash)
     EXPECT_EQ(WithTrailingSlash("/opt/ruru/"), "/opt/ruru/");
     EXPECT_EQ(WithTrailingSlash("/"), "/");
     EXPECT_EQ(WithTrailingSlash(""), "");
+}
+
+TEST(FileNames, NamesNoFileCanHave)
+{
+    const std::string part(NAME_MAX, 'a');
+    std::string longest = "/" + part;
+    while (longest.size() + 1 + NAME_MAX < PATH_MAX - 1)
+        longest += "/" + part;
+    longest += "/" + std::string(PATH_MAX - 1 - longest.size() - 1, 'b');
+    ASSERT_EQ(longest.size(), PATH_MAX - 1u);
+    const std::pair<std::string, NameFault> cases[] = {
+        {"/tmp/a.txt", NameFault::None},
+        {"/" + part + "/" + part, NameFault::None},
+        {longest, NameFault::None},
+        {longest + "c", NameFault::TooLong},
+        {"/tmp/" + part + "a/x", NameFault::TooLong},
+        {"/tmp/" + part + "a", NameFault::TooLong},
+        {std::string("/tmp/a\0b.txt", 12), NameFault::NulByte},
+        {std::string("\0", 1), NameFault::NulByte},
+    };
+    for (const auto& [name, fault] : cases)
+        EXPECT_EQ(FileNameFault(name), fault) << name.size() << " bytes: " << name.substr(0, 40);
 }
 
 } // namespace

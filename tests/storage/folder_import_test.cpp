@@ -6,10 +6,13 @@
 #include "tests/storage/temp_folder.h"
 
 #include <algorithm>
+#include <climits>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace ruru {
@@ -185,6 +188,34 @@ TEST(FolderImport, LineBreakNamesStayOutAndTheListStaysStorable)
     EXPECT_EQ(report.walk.lineBreakFolders, 1U);
     EXPECT_EQ(CategoryNames(doc), std::vector<std::string>{"/"});
     EXPECT_EQ(FindUnstorableText(doc), "");
+}
+
+// The walk opens each folder inside its parent, so it reaches files whose path no call could
+// open; they stay out and are counted.
+TEST(FolderImport, FilesTooDeepToOpenStayOut)
+{
+    TempFolder dir;
+    MakeTree(dir.path, {"top.txt"});
+    const std::string part(NAME_MAX, 'd');
+    std::vector<int> levels{::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY)};
+    for (std::size_t depth = 0; depth * (part.size() + 1) < PATH_MAX; ++depth) {
+        ASSERT_EQ(::mkdirat(levels.back(), part.c_str(), 0700), 0);
+        levels.push_back(::openat(levels.back(), part.c_str(), O_RDONLY | O_DIRECTORY));
+    }
+    ::close(::openat(levels.back(), "deep.txt", O_WRONLY | O_CREAT, 0600));
+    RuruDocument doc;
+    const FolderImportReport report = ImportFolder(doc, dir.Slash(), {});
+    EXPECT_EQ(report.tasksAdded, 1U);
+    EXPECT_EQ(report.refused.tooLong, 1U);
+    EXPECT_EQ(UnimportedFilesText(report.walk, report.refused),
+              "1 file could not be imported:\n\rits path is longer than the file system allows.");
+    // Taken down from the bottom, as no path reaches the deepest folders.
+    ::unlinkat(levels.back(), "deep.txt", 0);
+    for (std::size_t level = levels.size() - 1; level > 0; --level) {
+        ::close(levels[level]);
+        ::unlinkat(levels[level - 1], part.c_str(), AT_REMOVEDIR);
+    }
+    ::close(levels.front());
 }
 
 TEST(FolderImport, LinkLoopsEndAndEveryFileComesOnce)
