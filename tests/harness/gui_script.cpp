@@ -30,17 +30,13 @@ bool IsAnswer(Step::Kind kind)
            kind == Step::Kind::AnswerText;
 }
 
-MessageAnswer ClosingAnswer(MessageButtons buttons)
-{
-    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Cancel;
-}
-
 bool Offers(MessageButtons buttons, MessageAnswer answer)
 {
     switch (buttons) {
     case MessageButtons::Ok:
         return answer == MessageAnswer::Ok;
     case MessageButtons::YesNo:
+    case MessageButtons::YesNoDefaultNo:
         return answer == MessageAnswer::Yes || answer == MessageAnswer::No;
     case MessageButtons::YesNoCancel:
         return answer != MessageAnswer::Ok;
@@ -160,6 +156,8 @@ struct GuiScript::State {
             if (!step->expectedText.empty()) {
                 EXPECT_EQ(step->expectedText, text) << "text of " << shown;
             }
+            if (step->pressEnter)
+                return DefaultAnswer(buttons);
             if (!Offers(buttons, step->answer)) {
                 ADD_FAILURE() << step->Describe() << " is not a button of " << shown;
                 return ClosingAnswer(buttons);

@@ -59,6 +59,7 @@ struct Step {
     std::function<void()> body;
     std::function<bool()> until;    // WaitUntil: what the program must have done
     bool awaited = false;           // an answer to a requester the program shows by itself
+    bool pressEnter = false;        // a message box answered by its default button
     std::vector<std::string> paths; // DropFiles
 
     std::string Describe() const;
@@ -102,6 +103,8 @@ Step WaitUntil(std::function<bool()> done, std::string what);
 Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
 // The same for a message box the program shows by itself: waited for as WaitUntil waits.
 Step AwaitMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
+// Enter on the next message box: its default button answers.
+Step PressEnterOnMessage(std::string expectedTitle = {}, std::string expectedText = {});
 Step AnswerOpenFile(std::string path); // "" = cancel
 Step AnswerSaveFile(std::string path); // "" = cancel
 Step AnswerFolder(std::string path);   // "" = cancel

@@ -150,6 +150,13 @@ Step AwaitMessage(MessageAnswer answer, std::string expectedTitle, std::string e
     return step;
 }
 
+Step PressEnterOnMessage(std::string expectedTitle, std::string expectedText)
+{
+    Step step = AnswerMessage(MessageAnswer::Cancel, std::move(expectedTitle), std::move(expectedText));
+    step.pressEnter = true;
+    return step;
+}
+
 Step AnswerOpenFile(std::string path)
 {
     Step step = Make(Step::Kind::AnswerOpenFile, -1, -1);
@@ -283,7 +290,10 @@ std::string Step::Describe() const
         out << "WaitUntil(\"" << text << '"';
         break;
     case Kind::AnswerMessage:
-        out << (awaited ? "AwaitMessage(" : "AnswerMessage(") << AnswerName(answer);
+        if (pressEnter)
+            out << "PressEnterOnMessage(Enter";
+        else
+            out << (awaited ? "AwaitMessage(" : "AnswerMessage(") << AnswerName(answer);
         if (!expectedTitle.empty() || !expectedText.empty())
             out << ", \"" << expectedTitle << "\", \"" << expectedText << '"';
         break;
