@@ -17,7 +17,17 @@ namespace ruru::platform {
 
 // FolderChanged: the watched folder changed (window -1), see WatchFolder.
 // FilesDropped and RowsMoved: see AcceptListDrops and AllowListRowDrag (item: the list view).
-enum class EventKind { Control, Menu, CloseRequest, Other, FolderChanged, FilesDropped, RowsMoved };
+// LaunchFailed: a started program failed (window -1), see CreateXdgLauncher.
+enum class EventKind {
+    Control,
+    Menu,
+    CloseRequest,
+    Other,
+    FolderChanged,
+    FilesDropped,
+    RowsMoved,
+    LaunchFailed
+};
 
 struct Event {
     int window = -1; // -1: a message for no window of the program

@@ -204,8 +204,16 @@ struct GuiScript::State {
             launch.insert(launch.end(), arguments.begin(), arguments.end());
             state.launches.push_back(std::move(launch));
             state.launchFolders.push_back(workingFolder);
+            if (onward != nullptr)
+                onward->StartDetached(program, arguments, workingFolder);
         }
 
+        std::vector<LaunchFailure> TakeFailures() override
+        {
+            return onward == nullptr ? std::vector<LaunchFailure>{} : onward->TakeFailures();
+        }
+
+        ShellLauncher* onward = nullptr;
         State& state;
     };
 
@@ -250,6 +258,11 @@ Requesters& GuiScript::requesters()
 ShellLauncher& GuiScript::launcher()
 {
     return state->recordingLauncher;
+}
+
+void GuiScript::StartLaunchesWith(ShellLauncher& real)
+{
+    state->recordingLauncher.onward = &real;
 }
 
 const std::vector<std::vector<std::string>>& GuiScript::launches() const

@@ -120,6 +120,8 @@ public:
     void Add(std::vector<Step> steps);
     Requesters& requesters();  // scripted requesters to hand to the program
     ShellLauncher& launcher(); // records launches instead of starting programs
+    // From now on `real` also starts each launch, and the program gets its failures.
+    void StartLaunchesWith(ShellLauncher& real);
     const std::vector<std::vector<std::string>>& launches() const;            // program + args, in order
     const std::vector<std::string>& launchFolders() const;                    // working folder of each launch
     const std::vector<std::pair<std::string, std::string>>& messages() const; // (title, text) shown
