@@ -199,6 +199,10 @@ void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
         if (event.item == kTaskList)
             MoveDraggedTasks(ctx, event);
         break;
+    case platform::EventKind::SubmenuOpening:
+        if (event.item == item::OpenRecent)
+            CheckRecentLists(ctx);
+        break;
     case platform::EventKind::Other:
     case platform::EventKind::FolderChanged:
     case platform::EventKind::LaunchFailed:

@@ -18,6 +18,7 @@ namespace ruru::platform {
 // FolderChanged: the watched folder changed (window -1), see WatchFolder.
 // FilesDropped and RowsMoved: see AcceptListDrops and AllowListRowDrag (item: the list view).
 // LaunchFailed: a started program failed (window -1), see CreateXdgLauncher.
+// SubmenuOpening: a numbered submenu of the menu bar is about to show (item: its number).
 enum class EventKind {
     Control,
     Menu,
@@ -26,7 +27,8 @@ enum class EventKind {
     FolderChanged,
     FilesDropped,
     RowsMoved,
-    LaunchFailed
+    LaunchFailed,
+    SubmenuOpening
 };
 
 struct Event {

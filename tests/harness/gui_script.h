@@ -21,6 +21,7 @@ struct Step {
     enum class Kind {
         ClickButton,
         ChooseMenuItem,
+        OpenSubmenu,
         ClickToolButton,
         SelectRow,
         DoubleClickRow,
@@ -67,6 +68,9 @@ struct Step {
 
 Step ClickButton(int window, int control); // buttons, check boxes and hyperlinks
 Step ChooseMenuItem(int window, int item);
+// Opens a numbered submenu of the menu bar as pointing at it does; it stays open until the next
+// step that is not a Check.
+Step OpenSubmenu(int window, int item);
 Step ClickToolButton(int window, int item);
 Step SelectRow(int window, int control, int row); // a left click on that row
 Step DoubleClickRow(int window, int control, int row);

@@ -44,6 +44,11 @@ Step ChooseMenuItem(int window, int item)
     return Make(Step::Kind::ChooseMenuItem, window, item);
 }
 
+Step OpenSubmenu(int window, int item)
+{
+    return Make(Step::Kind::OpenSubmenu, window, item);
+}
+
 Step ClickToolButton(int window, int item)
 {
     return Make(Step::Kind::ClickToolButton, window, item);
@@ -223,6 +228,9 @@ std::string Step::Describe() const
         break;
     case Kind::ChooseMenuItem:
         at("ChooseMenuItem");
+        break;
+    case Kind::OpenSubmenu:
+        at("OpenSubmenu");
         break;
     case Kind::ClickToolButton:
         at("ClickToolButton");
