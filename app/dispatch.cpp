@@ -199,8 +199,13 @@ void HandleMainWindowEvent(AppContext& ctx, const platform::Event& event)
         if (event.item == kTaskList)
             MoveDraggedTasks(ctx, event);
         break;
+    case platform::EventKind::SubmenuOpening:
+        if (event.item == item::OpenRecent)
+            CheckRecentLists(ctx);
+        break;
     case platform::EventKind::Other:
     case platform::EventKind::FolderChanged:
+    case platform::EventKind::LaunchFailed:
         break;
     }
 }
@@ -244,6 +249,8 @@ void DispatchEvent(AppContext& ctx, const platform::Event& event)
         SettleFind(ctx);
     if (event.kind == platform::EventKind::FolderChanged)
         FollowFileChange(ctx);
+    // Any event looks: a dialog's own loop drops the failure's event while it is open.
+    ReportOpenFailures(ctx);
     if (event.window == kMainWindow)
         HandleMainWindowEvent(ctx, event);
     // The modeless viewers are served after the main window, for every event of theirs.

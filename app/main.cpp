@@ -33,7 +33,7 @@ int main(int argc, char** argv)
 
     ruru::platform::GuiHandle gui = ruru::platform::CreateGui(argc, argv);
     const std::unique_ptr<ruru::platform::Requesters> requesters = ruru::platform::CreateQtRequesters(*gui);
-    const std::unique_ptr<ruru::platform::ShellLauncher> launcher = ruru::platform::CreateXdgLauncher();
+    const std::unique_ptr<ruru::platform::ShellLauncher> launcher = ruru::platform::CreateXdgLauncher(*gui);
 
     ruru::AppContext ctx(*gui, *requesters, *launcher);
     ctx.programFolder = programFolder;

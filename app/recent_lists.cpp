@@ -49,6 +49,13 @@ void ShowRecentLists(AppContext& ctx)
     platform::EnableMenuItem(ctx.gui, kMainWindow, item::OpenRecent, !lists.empty());
 }
 
+void CheckRecentLists(AppContext& ctx)
+{
+    for (std::size_t i = 0; i < ctx.recentLists.size(); ++i)
+        platform::EnableMenuItem(ctx.gui, kMainWindow, item::FirstRecentList + static_cast<int>(i),
+                                 IsListFile(ctx.recentLists[i]));
+}
+
 void RememberDocumentFile(AppContext& ctx)
 {
     if (ctx.doc.path == kUnnamed || ctx.userFolders.dataHome.empty())

@@ -12,6 +12,9 @@ bool IsRecentListItem(int number);
 // greyed, and with none at all the submenu itself is greyed.
 void ShowRecentLists(AppContext& ctx);
 
+// Greys again each offered list that is gone and frees each that is back, as the submenu opens.
+void CheckRecentLists(AppContext& ctx);
+
 // Records the document's file in the desktop's list (it was just opened or saved) and fills
 // the menu again. Without a known data folder nothing is recorded.
 void RememberDocumentFile(AppContext& ctx);

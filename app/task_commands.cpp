@@ -2,6 +2,7 @@
 // on another task, so going on would delete or change the wrong one.
 #include "app/task_commands.h"
 
+#include "desktop/trash.h"
 #include "model/document_edits.h"
 #include "storage/attached_file.h"
 #include "view/main_window.h"
@@ -28,16 +29,59 @@ std::vector<int> SeveralSelectedRows(AppContext& ctx)
     return rows;
 }
 
+// The files, one a line, the first few named and the rest counted.
+std::string FileLines(const std::vector<std::string>& files)
+{
+    std::string lines;
+    for (std::size_t at = 0; at < files.size() && at < kFilesNamed; ++at)
+        lines += "\n\r" + files[at];
+    if (files.size() > kFilesNamed)
+        lines += "\n\r... and " + std::to_string(files.size() - kFilesNamed) + " more";
+    return lines;
+}
+
 std::string FilesQuestion(const std::vector<std::string>& files)
 {
     if (files.size() == 1)
-        return "Also delete the external file\n\r" + files.front();
-    std::string text = "Also delete the external files of " + std::to_string(files.size()) + " tasks";
-    for (std::size_t at = 0; at < files.size() && at < kFilesNamed; ++at)
-        text += "\n\r" + files[at];
-    if (files.size() > kFilesNamed)
-        text += "\n\r... and " + std::to_string(files.size() - kFilesNamed) + " more";
-    return text;
+        return "Also delete the external file" + FileLines(files);
+    return "Also delete the external files of " + std::to_string(files.size()) + " tasks" + FileLines(files);
+}
+
+std::string PermanentQuestion(const std::vector<std::string>& files, const std::string& reason)
+{
+    if (files.size() == 1)
+        return files.front() + " cannot be moved to the trash (" + reason + ").\n\rDelete it permanently?";
+    return std::to_string(files.size()) + " files cannot be moved to the trash (" + reason +
+           "):" + FileLines(files) + "\n\rDelete them permanently?";
+}
+
+// The files go to the desktop's trash, where the person can get them back. Those the trash
+// cannot take are deleted for good only on a second Yes, asked once for all of them.
+void DeleteAttachedFiles(AppContext& ctx, const std::vector<std::string>& files)
+{
+    if (files.empty() ||
+        ctx.requesters.MessageBox("Delete External File", FilesQuestion(files),
+                                  platform::MessageButtons::YesNoDefaultNo) != platform::MessageAnswer::Yes)
+        return;
+    std::vector<std::string> untrashed;
+    std::string reason;
+    for (const std::string& file : files) {
+        const std::string path = RemovableAttachedFile(ctx.programFolder, file);
+        if (path.empty())
+            continue;
+        TrashResult trashed = MoveToTrash(path, ctx.userFolders.dataHome);
+        if (trashed.ok)
+            continue;
+        if (untrashed.empty())
+            reason = std::move(trashed.message);
+        untrashed.push_back(file);
+    }
+    if (untrashed.empty() ||
+        ctx.requesters.MessageBox("Delete External File", PermanentQuestion(untrashed, reason),
+                                  platform::MessageButtons::YesNoDefaultNo) != platform::MessageAnswer::Yes)
+        return;
+    for (const std::string& file : untrashed)
+        RemoveAttachedFile(ctx.programFolder, file);
 }
 
 void DeleteSelectedTasks(AppContext& ctx, const std::vector<int>& rows)
@@ -53,12 +97,7 @@ void DeleteSelectedTasks(AppContext& ctx, const std::vector<int>& rows)
         if (!ctx.doc.tasks[position].externalFile.empty())
             files.push_back(ctx.doc.tasks[position].externalFile);
     }
-    if (!files.empty() &&
-        ctx.requesters.MessageBox("Delete External File", FilesQuestion(files),
-                                  platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes) {
-        for (const std::string& file : files)
-            RemoveAttachedFile(ctx.programFolder, file);
-    }
+    DeleteAttachedFiles(ctx, files);
     DeleteTasks(ctx.doc, positions);
     RefreshTaskList(ctx, Refresh::AllRows);
 }
@@ -79,11 +118,8 @@ void DeleteSelectedTask(AppContext& ctx)
     if (ctx.requesters.MessageBox("Delete Task", "Delete " + task.text + "?",
                                   platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
         return;
-    if (!task.externalFile.empty() &&
-        ctx.requesters.MessageBox("Delete External File",
-                                  "Also delete the external file\n\r" + task.externalFile,
-                                  platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes)
-        RemoveAttachedFile(ctx.programFolder, task.externalFile);
+    if (!task.externalFile.empty())
+        DeleteAttachedFiles(ctx, {task.externalFile});
     DeleteTasks(ctx.doc, {static_cast<std::size_t>(ctx.doc.tasks.Cursor())});
     RefreshTaskList(ctx, Refresh::AllRows);
 }

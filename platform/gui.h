@@ -18,7 +18,19 @@ namespace ruru::platform {
 
 // FolderChanged: the watched folder changed (window -1), see WatchFolder.
 // FilesDropped and RowsMoved: see AcceptListDrops and AllowListRowDrag (item: the list view).
-enum class EventKind { Control, Menu, CloseRequest, Other, FolderChanged, FilesDropped, RowsMoved };
+// LaunchFailed: a started program failed (window -1), see CreateXdgLauncher.
+// SubmenuOpening: a numbered submenu of the menu bar is about to show (item: its number).
+enum class EventKind {
+    Control,
+    Menu,
+    CloseRequest,
+    Other,
+    FolderChanged,
+    FilesDropped,
+    RowsMoved,
+    LaunchFailed,
+    SubmenuOpening
+};
 
 struct Event {
     int window = -1; // -1: a message for no window of the program

@@ -131,6 +131,14 @@ bool CreateMenuBar(Gui& gui, int window, const std::vector<MenuEntry>& menus)
     auto* bar = new QMenuBar(record->widget.get());
     bar->setNativeMenuBar(false);
     AddEntries(*bar, menus, record->menuActions, MenuBarItemWiring(gui, window));
+    Gui* owner = &gui;
+    for (const auto& [item, action] : record->menuActions) {
+        if (QMenu* submenu = action->menu()) {
+            QObject::connect(submenu, &QMenu::aboutToShow, submenu, [owner, window, number = item] {
+                PushEvent(*owner, Event{window, EventKind::SubmenuOpening, number, 0});
+            });
+        }
+    }
     record->menuBar = bar;
     record->widget->SetMenuBarWidget(bar);
     bar->show();

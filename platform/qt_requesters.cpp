@@ -52,6 +52,21 @@ QString MessageText(std::string_view text)
     return shown;
 }
 
+QMessageBox::StandardButton StandardButton(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok:
+        return QMessageBox::Ok;
+    case MessageAnswer::Yes:
+        return QMessageBox::Yes;
+    case MessageAnswer::No:
+        return QMessageBox::No;
+    case MessageAnswer::Cancel:
+        break;
+    }
+    return QMessageBox::Cancel;
+}
+
 class QtRequesters final : public Requesters {
 public:
     explicit QtRequesters(Gui& owner) : gui(owner) {}
@@ -61,33 +76,20 @@ public:
         QMessageBox box(QMessageBox::NoIcon, ToWindowTitle(title), MessageText(text), QMessageBox::NoButton,
                         Front());
         box.setTextFormat(Qt::PlainText); // a task text such as "<b>x</b>" is shown as typed
-        QAbstractButton* closing = nullptr;
-        switch (buttons) {
-        case MessageButtons::Ok:
-            closing = box.addButton(QMessageBox::Ok);
-            break;
-        case MessageButtons::YesNo:
-            box.addButton(QMessageBox::Yes);
-            closing = box.addButton(QMessageBox::No);
-            break;
-        case MessageButtons::YesNoDefaultNo: {
-            box.addButton(QMessageBox::Yes);
-            QPushButton* no = box.addButton(QMessageBox::No);
-            box.setDefaultButton(no);
-            closing = no;
-            break;
-        }
-        case MessageButtons::YesNoCancel:
+        if (buttons == MessageButtons::Ok) {
+            box.addButton(QMessageBox::Ok);
+        } else {
             box.addButton(QMessageBox::Yes);
             box.addButton(QMessageBox::No);
-            closing = box.addButton(QMessageBox::Cancel);
-            break;
+            if (buttons == MessageButtons::YesNoCancel)
+                box.addButton(QMessageBox::Cancel);
         }
-        box.setEscapeButton(closing);
+        box.setDefaultButton(StandardButton(DefaultAnswer(buttons)));
+        box.setEscapeButton(box.button(StandardButton(ClosingAnswer(buttons))));
         box.exec();
         QAbstractButton* clicked = box.clickedButton();
         if (clicked == nullptr)
-            return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::No;
+            return ClosingAnswer(buttons);
         switch (box.standardButton(clicked)) {
         case QMessageBox::Ok:
             return MessageAnswer::Ok;

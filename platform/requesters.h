@@ -8,10 +8,15 @@
 
 namespace ruru::platform {
 
-// YesNoDefaultNo: Enter answers No, for a question whose Yes cannot be taken back.
-enum class MessageButtons { Ok, YesNo, YesNoDefaultNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No the default, for a question whose Yes cannot be taken back.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo };
 // Closing a box counts as Cancel (No for the Yes/No boxes).
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+// The button Enter presses: Ok, or Yes but for YesNoDefaultNo.
+MessageAnswer DefaultAnswer(MessageButtons buttons);
+// What closing the box answers.
+MessageAnswer ClosingAnswer(MessageButtons buttons);
 
 struct Requesters {
     virtual ~Requesters() = default;

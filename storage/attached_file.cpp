@@ -2,24 +2,28 @@
 
 #include "storage/file_names.h"
 
-#include <cerrno>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace ruru {
 
-bool RemoveAttachedFile(std::string_view programFolder, std::string_view path)
+std::string RemovableAttachedFile(std::string_view programFolder, std::string_view path)
 {
     if (path.empty())
-        return false;
-    const std::string target = ResolvePath(programFolder, path);
+        return {};
+    std::string target = ResolvePath(programFolder, path);
     // lstat, not stat: a link is judged by itself, so a link to a folder is still removable
     // and a folder behind a link is never touched.
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
-        return false;
-    return ::unlink(target.c_str()) == 0;
+        return {};
+    return target;
+}
+
+bool RemoveAttachedFile(std::string_view programFolder, std::string_view path)
+{
+    const std::string target = RemovableAttachedFile(programFolder, path);
+    return !target.empty() && ::unlink(target.c_str()) == 0;
 }
 
 } // namespace ruru

@@ -2,12 +2,17 @@
 // never a folder and never the target behind a link.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace ruru {
 
-// A relative path is taken inside programFolder. A symbolic link is removed itself; a folder
-// (or a missing path) is left alone. False when nothing was removed; callers stay silent.
+// The path a task's attached file names when there is something Delete Task may remove there:
+// a file or a symbolic link (the link itself), never a folder; empty otherwise. A relative
+// path is taken inside programFolder.
+std::string RemovableAttachedFile(std::string_view programFolder, std::string_view path);
+
+// Unlinks what RemovableAttachedFile names. False when nothing was removed.
 bool RemoveAttachedFile(std::string_view programFolder, std::string_view path);
 
 } // namespace ruru

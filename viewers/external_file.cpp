@@ -85,4 +85,11 @@ void ViewTaskExternalFile(AppContext& ctx)
         platform::OpenWithShell(ctx.launcher, ctx.programFolder, file);
 }
 
+void ReportOpenFailures(AppContext& ctx)
+{
+    for (const platform::LaunchFailure& failure : ctx.launcher.TakeFailures())
+        ctx.requesters.MessageBox("File Error", platform::OpenFailureText(failure),
+                                  platform::MessageButtons::Ok);
+}
+
 } // namespace ruru

@@ -21,4 +21,7 @@ ExternalFileKind ClassifyExternalFile(std::string_view path);
 // Commands 11 and 205: opens the current row's file, or says that the task has none.
 void ViewTaskExternalFile(AppContext& ctx);
 
+// One box for each opening by the desktop (a file, the help) that failed since the last call.
+void ReportOpenFailures(AppContext& ctx);
+
 } // namespace ruru

@@ -223,6 +223,7 @@ TEST_F(SeveralRows, DeleteAsksOnceForTheTasksAndOnceForTheirFiles)
     for (const char* name : {"w.txt", "r.txt"})
         std::ofstream(folder.root / name) << "attached";
     file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, tasks);
+    ctx.userFolders.dataHome = folder.Path() + "share/"; // the files go to the test's own trash
     Run({file},
         {ps::SelectRow(kMainWindow, kTaskList, 1), ps::SelectRowWith(kMainWindow, kTaskList, 3, "Ctrl"),
          Menu(item::DeleteTask), ps::AnswerMessage(MessageAnswer::Yes, "Delete Task", "Delete 2 tasks?"),
@@ -233,6 +234,8 @@ TEST_F(SeveralRows, DeleteAsksOnceForTheTasksAndOnceForTheirFiles)
     EXPECT_EQ(ReadFile(file), TodoFileBytes("A", {"Home", "Work"}, {tasks[0], tasks[2], tasks[4]}));
     EXPECT_FALSE(std::filesystem::exists(folder.root / "w.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder.root / "r.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "share/Trash/files/w.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() + "share/Trash/files/r.txt"));
 }
 
 TEST_F(SeveralRows, ToggleFlipsEachAndKeepsTheRowsSelected)

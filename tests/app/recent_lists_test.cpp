@@ -5,6 +5,7 @@
 #include "tests/app/desktop_fixture.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace ruru::testing {
 namespace {
@@ -103,6 +104,24 @@ TEST_F(RecentListsTest, ATabInAPathShowsAsAnArrowAndTheEntryOpensTheExactPath)
                        EXPECT_EQ(Status(0), tabbed);
                    }),
                    ExitClean()});
+}
+
+// Opening the submenu checks each offered list again: one that went away is greyed before it
+// is picked, and one that came back is offered again.
+TEST_F(RecentListsTest, OpeningTheSubmenuGreysAListThatIsGone)
+{
+    const std::string a = List("a.vlr", "A");
+    const std::string b = List("b.vlr", "B");
+    const std::string bytes = ReadFile(a);
+    Run({a}, {Menu(item::Open), ps::AnswerOpenFile(b), ps::Check([&] { std::filesystem::remove(a); }),
+              ps::OpenSubmenu(kMainWindow, item::OpenRecent), ps::Check([&] {
+                  EXPECT_EQ(Offered(), (std::vector<std::string>{b, a + " (greyed)"}));
+              }),
+              ps::Check([&] { std::ofstream(a, std::ios::binary) << bytes; }),
+              ps::OpenSubmenu(kMainWindow, item::OpenRecent), ps::Check([&] {
+                  EXPECT_EQ(Offered(), (std::vector<std::string>{b, a}));
+              }),
+              ExitClean()});
 }
 
 } // namespace

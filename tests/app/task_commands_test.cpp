@@ -1,6 +1,6 @@
 // Delete Task and Toggle Task Completed: the questions and their answers, the attached file
-// that only a Yes removes (and only that one path), and the refusal to act on any task but the
-// row's.
+// that only a Yes moves to the trash (and only that one path), deleted for good only on a
+// second Yes when the trash cannot take it, and the refusal to act on any task but the row's.
 #include "dialogs/task_dialog.h"
 #include "tests/dialogs/dialog_steps.h"
 
@@ -19,19 +19,34 @@ void Touch(const std::filesystem::path& path)
     std::ofstream(path) << "attached";
 }
 
+enum class FileFate { Kept, Trashed, Removed };
+
 struct DeleteCase {
     const char* name;
     std::string externalFile;      // as stored in the task; relative ones live in the program folder
-    std::vector<ps::Step> answers; // to the one or two questions
+    bool trash;                    // a trash folder is known
+    std::vector<ps::Step> answers; // to the questions
     bool taskRemoved;
-    bool fileRemoved;
+    FileFate fate;
 };
 
-class DeleteTask : public AppTest, public ::testing::WithParamInterface<DeleteCase> {};
+// The user's data folder beside the program folder, so the trash is the test's own.
+class WithTrash : public AppTest {
+protected:
+    WithTrash() { ctx.userFolders = {folder.Path() + "home/share/", folder.Path() + "home/config/"}; }
+    std::filesystem::path Trashed(const std::string& name) const
+    {
+        return ctx.userFolders.dataHome + "Trash/files/" + name;
+    }
+};
+
+class DeleteTask : public WithTrash, public ::testing::WithParamInterface<DeleteCase> {};
 
 TEST_P(DeleteTask, FollowsTheAnswers)
 {
     const DeleteCase& c = GetParam();
+    if (!c.trash)
+        ctx.userFolders = {};
     std::vector<Task> tasks = FiveTasks();
     tasks[1].externalFile = c.externalFile;
     if (!c.externalFile.empty())
@@ -49,37 +64,70 @@ TEST_P(DeleteTask, FollowsTheAnswers)
     if (c.taskRemoved)
         steps.push_back(ps::AnswerMessage(MessageAnswer::No));
     Run({file}, std::move(steps));
-    if (!c.externalFile.empty()) {
-        EXPECT_EQ(std::filesystem::exists(folder.root / c.externalFile), !c.fileRemoved);
+    if (c.externalFile.empty())
+        return;
+    EXPECT_EQ(std::filesystem::exists(folder.root / c.externalFile), c.fate == FileFate::Kept);
+    if (c.trash) {
+        EXPECT_EQ(ReadFile(Trashed(c.externalFile)), c.fate == FileFate::Trashed ? "attached" : "");
+        EXPECT_EQ(
+            std::filesystem::exists(ctx.userFolders.dataHome + "Trash/info/" + c.externalFile + ".trashinfo"),
+            c.fate == FileFate::Trashed);
     }
 }
 
 const ps::Step kAskDelete = ps::AnswerMessage(MessageAnswer::Yes, "Delete Task", "Delete Write report?");
+const char* const kAskFile = "Also delete the external file\n\rplan.txt";
+const char* const kAskPermanent = "plan.txt cannot be moved to the trash (no trash folder is known: neither "
+                                  "XDG_DATA_HOME nor HOME is set).\n\rDelete it permanently?";
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, DeleteTask,
-    ::testing::Values(DeleteCase{"NoFileOneQuestion", "", {kAskDelete}, true, false},
-                      DeleteCase{
-                          "Declined",
-                          "plan.txt",
-                          {ps::AnswerMessage(MessageAnswer::No, "Delete Task", "Delete Write report?")},
-                          false,
-                          false},
-                      DeleteCase{"FileKept",
-                                 "plan.txt",
-                                 {kAskDelete, ps::AnswerMessage(MessageAnswer::No, "Delete External File",
-                                                                "Also delete the external file\n\rplan.txt")},
-                                 true,
-                                 false},
-                      DeleteCase{"RelativeFileRemoved",
-                                 "plan.txt",
-                                 {kAskDelete, ps::AnswerMessage(MessageAnswer::Yes, "Delete External File")},
-                                 true,
-                                 true}),
+    ::testing::Values(
+        DeleteCase{"NoFileOneQuestion", "", true, {kAskDelete}, true, FileFate::Kept},
+        DeleteCase{"Declined",
+                   "plan.txt",
+                   true,
+                   {ps::AnswerMessage(MessageAnswer::No, "Delete Task", "Delete Write report?")},
+                   false,
+                   FileFate::Kept},
+        DeleteCase{"FileKept",
+                   "plan.txt",
+                   true,
+                   {kAskDelete, ps::AnswerMessage(MessageAnswer::No, "Delete External File", kAskFile)},
+                   true,
+                   FileFate::Kept},
+        // Enter twice deletes the task but keeps the file.
+        DeleteCase{"EnterKeepsTheFile",
+                   "plan.txt",
+                   true,
+                   {ps::PressEnterOnMessage("Delete Task"),
+                    ps::PressEnterOnMessage("Delete External File", kAskFile)},
+                   true,
+                   FileFate::Kept},
+        DeleteCase{"RelativeFileTrashed",
+                   "plan.txt",
+                   true,
+                   {kAskDelete, ps::AnswerMessage(MessageAnswer::Yes, "Delete External File", kAskFile)},
+                   true,
+                   FileFate::Trashed},
+        DeleteCase{"NoTrashEnterKeepsTheFile",
+                   "plan.txt",
+                   false,
+                   {kAskDelete, ps::AnswerMessage(MessageAnswer::Yes, "Delete External File"),
+                    ps::PressEnterOnMessage("Delete External File", kAskPermanent)},
+                   true,
+                   FileFate::Kept},
+        DeleteCase{"NoTrashRemovedOnASecondYes",
+                   "plan.txt",
+                   false,
+                   {kAskDelete, ps::AnswerMessage(MessageAnswer::Yes, "Delete External File"),
+                    ps::AnswerMessage(MessageAnswer::Yes, "Delete External File", kAskPermanent)},
+                   true,
+                   FileFate::Removed}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// Only the named path goes: a link is removed itself, never its target, and a folder stays.
-TEST_F(AppTest, DeleteTaskRemovesALinkNotItsTargetAndNeverAFolder)
+// Only the named path goes: a link goes to the trash itself, never its target, and a folder stays.
+TEST_F(WithTrash, DeleteTaskTrashesALinkNotItsTargetAndNeverAFolder)
 {
     const auto target = folder.root / "target.txt";
     Touch(target);
@@ -106,8 +154,33 @@ TEST_F(AppTest, DeleteTaskRemovesALinkNotItsTargetAndNeverAFolder)
     steps.push_back(ps::AnswerMessage(MessageAnswer::No));
     Run({file}, std::move(steps));
     EXPECT_FALSE(std::filesystem::is_symlink(folder.root / "link.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Trashed("link.txt")));
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(std::filesystem::is_directory(folder.root / "folder"));
+    EXPECT_FALSE(std::filesystem::exists(Trashed("folder")));
+}
+
+// Several rows: one question for their files, and one for those the trash cannot take.
+TEST_F(AppTest, DeleteTasksAsksOnceToDeleteTheFilesTheTrashCannotTake)
+{
+    std::vector<Task> tasks = FiveTasks();
+    tasks[1].externalFile = "w.txt";
+    tasks[3].externalFile = "r.txt";
+    for (const char* name : {"w.txt", "r.txt"})
+        Touch(folder.root / name);
+    const std::string file = WriteTodoFile(folder.Projects() + "a.vlr", "A", {"Home", "Work"}, tasks);
+    Run({file},
+        {ps::SelectRow(kMainWindow, kTaskList, 1), ps::SelectRowWith(kMainWindow, kTaskList, 3, "Ctrl"),
+         Menu(item::DeleteTask), ps::AnswerMessage(MessageAnswer::Yes, "Delete Task", "Delete 2 tasks?"),
+         ps::AnswerMessage(MessageAnswer::Yes, "Delete External File",
+                           "Also delete the external files of 2 tasks\n\rw.txt\n\rr.txt"),
+         ps::AnswerMessage(MessageAnswer::Yes, "Delete External File",
+                           "2 files cannot be moved to the trash (no trash folder is known: neither "
+                           "XDG_DATA_HOME nor HOME is set):\n\rw.txt\n\rr.txt\n\rDelete them "
+                           "permanently?"),
+         Menu(item::Exit), ps::AnswerMessage(MessageAnswer::No, "Save Changes?")});
+    EXPECT_FALSE(std::filesystem::exists(folder.root / "w.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder.root / "r.txt"));
 }
 
 TEST_F(AppTest, DeleteTaskAsksWithTheTextVerbatimAndKeepsTheFilter)

@@ -30,11 +30,6 @@ bool IsAnswer(Step::Kind kind)
            kind == Step::Kind::AnswerText;
 }
 
-MessageAnswer ClosingAnswer(MessageButtons buttons)
-{
-    return buttons == MessageButtons::YesNoCancel ? MessageAnswer::Cancel : MessageAnswer::No;
-}
-
 bool Offers(MessageButtons buttons, MessageAnswer answer)
 {
     switch (buttons) {
@@ -161,6 +156,8 @@ struct GuiScript::State {
             if (!step->expectedText.empty()) {
                 EXPECT_EQ(step->expectedText, text) << "text of " << shown;
             }
+            if (step->pressEnter)
+                return DefaultAnswer(buttons);
             if (!Offers(buttons, step->answer)) {
                 ADD_FAILURE() << step->Describe() << " is not a button of " << shown;
                 return ClosingAnswer(buttons);
@@ -207,8 +204,16 @@ struct GuiScript::State {
             launch.insert(launch.end(), arguments.begin(), arguments.end());
             state.launches.push_back(std::move(launch));
             state.launchFolders.push_back(workingFolder);
+            if (onward != nullptr)
+                onward->StartDetached(program, arguments, workingFolder);
         }
 
+        std::vector<LaunchFailure> TakeFailures() override
+        {
+            return onward == nullptr ? std::vector<LaunchFailure>{} : onward->TakeFailures();
+        }
+
+        ShellLauncher* onward = nullptr;
         State& state;
     };
 
@@ -253,6 +258,11 @@ Requesters& GuiScript::requesters()
 ShellLauncher& GuiScript::launcher()
 {
     return state->recordingLauncher;
+}
+
+void GuiScript::StartLaunchesWith(ShellLauncher& real)
+{
+    state->recordingLauncher.onward = &real;
 }
 
 const std::vector<std::vector<std::string>>& GuiScript::launches() const

@@ -21,6 +21,7 @@ struct Step {
     enum class Kind {
         ClickButton,
         ChooseMenuItem,
+        OpenSubmenu,
         ClickToolButton,
         SelectRow,
         DoubleClickRow,
@@ -59,12 +60,16 @@ struct Step {
     std::function<void()> body;
     std::function<bool()> until; // WaitUntil: what the program must have done
     bool awaited = false;        // an answer to a requester the program shows by itself
+    bool pressEnter = false;     // a message box answered by its default button
 
     std::string Describe() const;
 };
 
 Step ClickButton(int window, int control); // buttons, check boxes and hyperlinks
 Step ChooseMenuItem(int window, int item);
+// Opens a numbered submenu of the menu bar as pointing at it does; it stays open until the next
+// step that is not a Check.
+Step OpenSubmenu(int window, int item);
 Step ClickToolButton(int window, int item);
 Step SelectRow(int window, int control, int row); // a left click on that row
 Step DoubleClickRow(int window, int control, int row);
@@ -103,6 +108,8 @@ Step WaitUntil(std::function<bool()> done, std::string what);
 Step AnswerMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
 // The same for a message box the program shows by itself: waited for as WaitUntil waits.
 Step AwaitMessage(MessageAnswer answer, std::string expectedTitle = {}, std::string expectedText = {});
+// Enter on the next message box: its default button answers.
+Step PressEnterOnMessage(std::string expectedTitle = {}, std::string expectedText = {});
 Step AnswerOpenFile(std::string path); // "" = cancel
 Step AnswerSaveFile(std::string path); // "" = cancel
 Step AnswerFolder(std::string path);   // "" = cancel
@@ -118,6 +125,8 @@ public:
     void Add(std::vector<Step> steps);
     Requesters& requesters();  // scripted requesters to hand to the program
     ShellLauncher& launcher(); // records launches instead of starting programs
+    // From now on `real` also starts each launch, and the program gets its failures.
+    void StartLaunchesWith(ShellLauncher& real);
     const std::vector<std::vector<std::string>>& launches() const;            // program + args, in order
     const std::vector<std::string>& launchFolders() const;                    // working folder of each launch
     const std::vector<std::pair<std::string, std::string>>& messages() const; // (title, text) shown

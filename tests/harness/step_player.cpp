@@ -401,6 +401,25 @@ void DragRowsStep(Gui& gui, const Step& step)
                       << (taken ? ": the list took the drag" : ": the list refused the drag");
 }
 
+void OpenSubmenuStep(Gui& gui, const Step& step)
+{
+    const WindowRecord* window = FindWindow(gui, step.window);
+    QAction* action = nullptr;
+    if (window != nullptr) {
+        if (const auto found = window->menuActions.find(step.control); found != window->menuActions.end())
+            action = found->second.data();
+    }
+    if (action == nullptr || action->menu() == nullptr) {
+        ADD_FAILURE() << step.Describe() << ": no such submenu";
+        return;
+    }
+    if (!action->isEnabled()) {
+        ADD_FAILURE() << step.Describe() << ": the submenu is disabled";
+        return;
+    }
+    action->menu()->popup(window->widget->mapToGlobal(QPoint(0, 0)));
+}
+
 } // namespace
 
 void PlayStep(Gui& gui, const Step& step)
@@ -420,6 +439,9 @@ void PlayStep(Gui& gui, const Step& step)
         TriggerAction(step, toolButton ? window->toolActions : window->menuActions, toolButton);
         return;
     }
+    case Step::Kind::OpenSubmenu:
+        OpenSubmenuStep(gui, step);
+        return;
     case Step::Kind::SelectRow:
     case Step::Kind::DoubleClickRow:
     case Step::Kind::RightClickList:
@@ -474,11 +496,12 @@ void PlayStep(Gui& gui, const Step& step)
     }
 }
 
-void DismissPopups(Gui& gui)
+void DismissPopups(Gui&)
 {
-    for (auto& [number, popup] : gui.popups) {
-        if (popup.menu && popup.menu->isVisible())
-            popup.menu->hide();
+    // Popups and the menu bar's menus alike.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+            menu->hide();
     }
 }
 

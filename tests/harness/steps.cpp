@@ -44,6 +44,11 @@ Step ChooseMenuItem(int window, int item)
     return Make(Step::Kind::ChooseMenuItem, window, item);
 }
 
+Step OpenSubmenu(int window, int item)
+{
+    return Make(Step::Kind::OpenSubmenu, window, item);
+}
+
 Step ClickToolButton(int window, int item)
 {
     return Make(Step::Kind::ClickToolButton, window, item);
@@ -166,6 +171,13 @@ Step AwaitMessage(MessageAnswer answer, std::string expectedTitle, std::string e
     return step;
 }
 
+Step PressEnterOnMessage(std::string expectedTitle, std::string expectedText)
+{
+    Step step = AnswerMessage(MessageAnswer::Cancel, std::move(expectedTitle), std::move(expectedText));
+    step.pressEnter = true;
+    return step;
+}
+
 Step AnswerOpenFile(std::string path)
 {
     Step step = Make(Step::Kind::AnswerOpenFile, -1, -1);
@@ -233,6 +245,9 @@ std::string Step::Describe() const
     case Kind::ChooseMenuItem:
         at("ChooseMenuItem");
         break;
+    case Kind::OpenSubmenu:
+        at("OpenSubmenu");
+        break;
     case Kind::ClickToolButton:
         at("ClickToolButton");
         break;
@@ -298,7 +313,10 @@ std::string Step::Describe() const
         out << "WaitUntil(\"" << text << '"';
         break;
     case Kind::AnswerMessage:
-        out << (awaited ? "AwaitMessage(" : "AnswerMessage(") << AnswerName(answer);
+        if (pressEnter)
+            out << "PressEnterOnMessage(Enter";
+        else
+            out << (awaited ? "AwaitMessage(" : "AnswerMessage(") << AnswerName(answer);
         if (!expectedTitle.empty() || !expectedText.empty())
             out << ", \"" << expectedTitle << "\", \"" << expectedText << '"';
         break;

@@ -18,7 +18,9 @@ namespace ruru::platform {
 
 inline void PrintTo(const Event& event, std::ostream* out)
 {
-    static const char* const kinds[] = {"Control", "Menu", "CloseRequest", "Other", "FolderChanged"};
+    static const char* const kinds[] = {"Control",   "Menu",          "CloseRequest",
+                                        "Other",     "FolderChanged", "FilesDropped",
+                                        "RowsMoved", "LaunchFailed",  "SubmenuOpening"};
     *out << '{' << event.window << ", " << kinds[static_cast<int>(event.kind)] << ", " << event.item << ", "
          << event.type << '}';
 }

@@ -52,8 +52,8 @@ TEST_F(HarnessTest, UnexpectedRequestersFailAndAnswerAsClosed)
         GuiScript script(*gui);
         script.Add({AnswerMessage(MessageAnswer::Yes, "Wrong", "Words"), AnswerMessage(MessageAnswer::Yes)});
         script.requesters().MessageBox("Right", "Text", MessageButtons::YesNo);
-        EXPECT_EQ(script.requesters().MessageBox("Oops", "Only OK", MessageButtons::Ok),
-                  MessageAnswer::Cancel);
+        EXPECT_EQ(script.requesters().MessageBox("Oops", "Only OK", MessageButtons::Ok), MessageAnswer::Ok)
+            << "closed as the real box is";
     });
     EXPECT_EQ(failures.size(), 3u);
     EXPECT_TRUE(Mentions(failures, "title of")) << ::testing::PrintToString(failures);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -248,13 +249,36 @@ TEST_F(QtRequestersTest, ClosingAMessageBoxAnswersNoOrCancel)
               MessageAnswer::Ok);
 }
 
-TEST_F(QtRequestersTest, EnterAnswersNoWhereNoIsTheDefault)
+// Enter presses the default button, which holds the focus; the question whose Yes cannot be
+// taken back defaults to No.
+TEST_F(QtRequestersTest, EnterPressesTheDefaultButton)
 {
-    WhenShown([](QWidget& box) { PressKey(box, Qt::Key_Return); });
-    EXPECT_EQ(requesters->MessageBox("Save", "Replace it?", MessageButtons::YesNoDefaultNo),
-              MessageAnswer::No);
-    WhenShown([](QWidget& box) { box.close(); });
-    EXPECT_EQ(requesters->MessageBox("Save", "Replace it?", MessageButtons::YesNoDefaultNo),
+    struct Case {
+        MessageButtons buttons;
+        QMessageBox::StandardButton focused;
+        MessageAnswer enter;
+    };
+    const Case cases[] = {
+        {MessageButtons::Ok, QMessageBox::Ok, MessageAnswer::Ok},
+        {MessageButtons::YesNo, QMessageBox::Yes, MessageAnswer::Yes},
+        {MessageButtons::YesNoCancel, QMessageBox::Yes, MessageAnswer::Yes},
+        {MessageButtons::YesNoDefaultNo, QMessageBox::No, MessageAnswer::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.buttons));
+        WhenShownAs<QMessageBox>([&](QMessageBox& box) {
+            QAbstractButton* button = box.button(c.focused);
+            EXPECT_EQ(box.defaultButton(), button);
+            EXPECT_EQ(box.focusWidget(), static_cast<QWidget*>(button));
+            PressKey(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(requesters->MessageBox("Delete External File", "Also delete the external file\n\ra.txt",
+                                         c.buttons),
+                  c.enter);
+        EXPECT_EQ(DefaultAnswer(c.buttons), c.enter);
+    }
+    WhenShownAs<QMessageBox>([](QMessageBox& box) { PressKey(box, Qt::Key_Escape); });
+    EXPECT_EQ(requesters->MessageBox("Delete External File", "a.txt", MessageButtons::YesNoDefaultNo),
               MessageAnswer::No);
 }
 

@@ -1,18 +1,27 @@
-// OpenWithShell: which single argument the opener gets and in which working folder; the
-// real launcher: that these reach the started program as bytes.
+// OpenWithShell: which single argument the opener gets and in which working folder, and what
+// the person is told when it fails; the real launcher: that these reach the started program as
+// bytes, that it never waits for the program, and how a failed program ended.
+#include "gui_test_fixture.h"
+#include "platform/gui_state.h"
 #include "platform/shell.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace ruru::platform {
+namespace ruru::platform::testing {
 namespace {
 
 struct Recorder final : ShellLauncher {
@@ -91,23 +100,154 @@ std::string FirstLineFrom(const std::string& fifo, std::chrono::milliseconds wit
     return line;
 }
 
-TEST(XdgLauncher, HandsOverNamesThatAreNotUtf8ByteForByte)
+TEST(OpenFailureText, NamesTheFileAndWhatFailed)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruru_launch_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::string root = std::filesystem::canonical(pattern).string();
+    struct Case {
+        LaunchFailure failure;
+        const char* text;
+    };
+    const std::vector<std::string> command{"xdg-open", "/home/me/plan.odt"};
+    const Case cases[] = {
+        {{command, 0, 0, 3, 0},
+         "Could not open /home/me/plan.odt: no program is set up for this kind of file (xdg-open exited "
+         "with status 3)."},
+        {{command, 0, 0, 2, 0},
+         "Could not open /home/me/plan.odt: the file does not exist (xdg-open exited with "
+         "status 2)."},
+        {{command, 0, 0, 4, 0},
+         "Could not open /home/me/plan.odt: the program for this kind of file failed "
+         "(xdg-open exited with status 4)."},
+        {{command, 0, 0, 127, 0},
+         "Could not open /home/me/plan.odt: the desktop's opener failed (xdg-open exited "
+         "with status 127)."},
+        {{command, ENOENT, 0, 0, 0},
+         "Could not open /home/me/plan.odt: its folder could not be entered (No "
+         "such file or directory)."},
+        {{command, 0, ENOENT, 0, 0},
+         "Could not open /home/me/plan.odt: xdg-open, the desktop's opener, could not "
+         "be started (No such file or directory)."},
+        {{command, 0, 0, 0, SIGKILL}, "Could not open /home/me/plan.odt: xdg-open was ended by signal 9."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OpenFailureText(c.failure), c.text);
+}
+
+// A folder under the temporary folder, removed at the end.
+struct TempFolder {
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ruru_launch_XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path = std::filesystem::canonical(pattern).string();
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::string path;
+};
+
+class XdgLauncherTest : public GuiTest {
+protected:
+    // Runs Qt's loop until an event is queued or `within` passes; takes the event.
+    std::optional<Event> NextEvent(std::chrono::milliseconds within)
+    {
+        const QDeadlineTimer deadline(within);
+        QTimer wake; // ends the wait at the deadline should nothing else happen
+        wake.setSingleShot(true);
+        while (gui->queue.empty() && !deadline.hasExpired()) {
+            wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        if (gui->queue.empty())
+            return std::nullopt;
+        const Event event = gui->queue.front();
+        gui->queue.pop_front();
+        return event;
+    }
+
+    TempFolder temp;
+    std::unique_ptr<ShellLauncher> launcher = CreateXdgLauncher(*gui);
+};
+
+TEST_F(XdgLauncherTest, HandsOverNamesThatAreNotUtf8ByteForByte)
+{
+    const std::string root = temp.path;
     const std::string folder = root + "/\xE9t\xE9 (Latin-1)/";
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     const std::string fifo = root + "/said";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string name = folder + "caf\xE9 $HOME;*.txt";
 
-    CreateXdgLauncher()->StartDetached(
-        "sh", {"-c", R"sh(printf '%s|%s\n' "$(pwd -P)" "$1" > "$2")sh", "sh", name, fifo}, folder);
+    launcher->StartDetached("sh", {"-c", R"sh(printf '%s|%s\n' "$(pwd -P)" "$1" > "$2")sh", "sh", name, fifo},
+                            folder);
     EXPECT_EQ(FirstLineFrom(fifo, std::chrono::seconds(10)),
               folder.substr(0, folder.size() - 1) + "|" + name + "\n");
-    std::filesystem::remove_all(root);
+}
+
+// Each way a start fails arrives as one event and one failure, naming the command.
+TEST_F(XdgLauncherTest, ReportsHowAFailedProgramEnded)
+{
+    // Open without close-on-exec, as a lock or a watch may be: the program must not get it.
+    const int ours = ::open(temp.path.c_str(), O_RDONLY);
+    ASSERT_GE(ours, 0);
+    const std::string inherited = "test -e /dev/fd/" + std::to_string(ours) + " && exit 5; exit 4";
+    struct Case {
+        const char* name;
+        std::string program;
+        std::vector<std::string> arguments;
+        std::string folder;
+        LaunchFailure expected;
+    };
+    const Case cases[] = {
+        {"exit status", "sh", {"-c", "exit 3"}, "", {{}, 0, 0, 3, 0}},
+        {"signal", "sh", {"-c", "kill -TERM $$"}, "", {{}, 0, 0, 0, SIGTERM}},
+        {"missing program", "ruru-no-such-opener", {"a.txt"}, "", {{}, 0, ENOENT, 0, 0}},
+        {"missing folder", "sh", {"-c", "exit 0"}, temp.path + "/gone/", {{}, ENOENT, 0, 0, 0}},
+        {"none of our files", "sh", {"-c", inherited}, "", {{}, 0, 0, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launcher->StartDetached(c.program, c.arguments, c.folder);
+        const std::optional<Event> event = NextEvent(std::chrono::seconds(20));
+        ASSERT_TRUE(event.has_value()) << "no failure reported in time";
+        EXPECT_EQ(*event, (Event{-1, EventKind::LaunchFailed, 0, 0}));
+        const std::vector<LaunchFailure> failures = launcher->TakeFailures();
+        ASSERT_EQ(failures.size(), 1u);
+        std::vector<std::string> command{c.program};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        EXPECT_EQ(failures[0].command, command);
+        EXPECT_EQ(failures[0].folderError, c.expected.folderError);
+        EXPECT_EQ(failures[0].startError, c.expected.startError);
+        EXPECT_EQ(failures[0].exitStatus, c.expected.exitStatus);
+        EXPECT_EQ(failures[0].signal, c.expected.signal);
+    }
+    ::close(ours);
+}
+
+// An opener that runs as long as the program it opened leaves the caller free at once; its
+// failure arrives whenever it ends.
+TEST_F(XdgLauncherTest, NeverWaitsForTheProgram)
+{
+    const std::string fifo = temp.path + "/go";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto started = std::chrono::steady_clock::now();
+    launcher->StartDetached("sh", {"-c", R"sh(read line < "$0"; exit 3)sh", fifo}, "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    EXPECT_TRUE(gui->queue.empty());
+    EXPECT_TRUE(launcher->TakeFailures().empty());
+
+    // Read and write: open at once, and the line stays until the program has read it.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "go\n", 3), 3);
+    const bool ended = NextEvent(std::chrono::seconds(20)).has_value();
+    ::close(writer);
+    ASSERT_TRUE(ended);
+    const std::vector<LaunchFailure> failures = launcher->TakeFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].exitStatus, 3);
 }
 
 } // namespace
-} // namespace ruru::platform
+} // namespace ruru::platform::testing
