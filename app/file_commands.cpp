@@ -59,7 +59,7 @@ bool WriteAndReport(AppContext& ctx)
         FileLock lock;
         if (!MayReplace(ctx, target, lock, merged))
             return false;
-        const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp);
+        const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp, &ctx.baseFile);
         if (!result.ok) {
             lock.Release();
             ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message,
@@ -128,6 +128,7 @@ void NewDocument(AppContext& ctx)
     doc.projectName = kUnnamed;
     doc.history.Clear();
     ctx.fileStamp = FileStamp{};
+    ctx.baseFile = BaseFile{};
     ctx.following.mergedCopies.clear();
     FollowDocumentFile(ctx);
     ShowProjectTitle(ctx);
@@ -164,8 +165,8 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
 
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine)
 {
-    const LoadStatus status =
-        LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create, &ctx.fileStamp);
+    const LoadStatus status = LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine,
+                                           MissingFile::Create, &ctx.fileStamp, &ctx.baseFile);
     if (status != LoadStatus::InvalidName)
         ctx.doc.history.Clear(); // a failed load empties the lists too
     ShowLoadOutcome(ctx, status, nullptr);
@@ -181,6 +182,7 @@ void ShowStartFile(AppContext& ctx, StartFile file)
         return;
     }
     ctx.fileStamp = std::move(file.stamp);
+    ctx.baseFile = std::move(file.base);
     ctx.doc = std::move(file.doc);
     ShowLoadOutcome(ctx, LoadStatus::Loaded, &file.rows);
 }

@@ -101,17 +101,22 @@ void KeepAfterLoss(AppContext& ctx, bool deleted)
                               MessageButtons::Ok);
 }
 
-// The document (with unsaved changes) takes `theirs`, which the file held as `stamp`. The
-// version last loaded or saved is the base; when it is gone (the file was written in place),
-// nothing of theirs is deleted, only added.
-std::size_t MergeTheirs(AppContext& ctx, const RuruDocument& theirs, const FileStamp& stamp)
+LoadStatus ReadDiskVersion(const AppContext& ctx, DiskVersion& version)
+{
+    return LoadDocument(version.doc, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail,
+                        &version.stamp, &version.base);
+}
+
+// The document (with unsaved changes) takes `theirs`, with the version last loaded or saved as
+// the base (kept with every stamp that names the file).
+std::size_t MergeTheirs(AppContext& ctx, DiskVersion theirs)
 {
     RuruDocument base;
-    MergeOutcome outcome = ReadBaseFile(ctx.baseFile, base) ? MergeDocuments(base, ctx.doc, theirs)
-                                                            : MergeConflictCopy(ctx.doc, theirs);
+    ReadBaseFile(ctx.baseFile, base);
+    MergeOutcome outcome = MergeDocuments(base, ctx.doc, theirs.doc);
     // What the file holds now is what both sides share from here on.
-    ctx.fileStamp = stamp;
-    KeepBaseFile(ctx.fileStamp, ctx.baseFile);
+    ctx.fileStamp = std::move(theirs.stamp);
+    ctx.baseFile = std::move(theirs.base);
     MergeIntoDocument(ctx, std::move(outcome.doc), "Merge File Changes");
     return outcome.conflicts;
 }
@@ -121,7 +126,6 @@ std::size_t MergeTheirs(AppContext& ctx, const RuruDocument& theirs, const FileS
 void FollowDocumentFile(AppContext& ctx)
 {
     ctx.following.lossTold = false;
-    KeepBaseFile(ctx.fileStamp, ctx.baseFile);
     const std::string file = ctx.fileStamp.Known() ? ctx.fileStamp.path : std::string();
     if (file == ctx.following.watchedFile)
         return;
@@ -138,15 +142,16 @@ void FollowDocumentFile(AppContext& ctx)
                           });
 }
 
-void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stamp)
+void ReplaceDocumentFromDisk(AppContext& ctx, DiskVersion fresh)
 {
     const ShownPlace place = TakeShownPlace(ctx);
     // A million tasks take a tenth of a second to free: that happens beside the showing.
     ctx.following.discarded = std::async(std::launch::async | std::launch::deferred,
-                                         [old = std::exchange(ctx.doc, std::move(fresh))]() mutable {
+                                         [old = std::exchange(ctx.doc, std::move(fresh.doc))]() mutable {
                                              const RuruDocument gone = std::move(old);
                                          });
-    ctx.fileStamp = std::move(stamp);
+    ctx.fileStamp = std::move(fresh.stamp);
+    ctx.baseFile = std::move(fresh.base);
     ctx.following.mergedCopies.clear();
     FollowDocumentFile(ctx);
     ShowAtPlace(ctx, place);
@@ -161,12 +166,10 @@ void MergeIntoDocument(AppContext& ctx, RuruDocument merged, std::string_view ca
 
 DiskMergeResult MergeFileChanges(AppContext& ctx)
 {
-    RuruDocument theirs;
-    FileStamp stamp;
-    if (LoadDocument(theirs, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail, &stamp) !=
-        LoadStatus::Loaded)
+    DiskVersion theirs;
+    if (ReadDiskVersion(ctx, theirs) != LoadStatus::Loaded)
         return {DiskMerge::Unreadable, 0};
-    return {DiskMerge::Merged, MergeTheirs(ctx, theirs, stamp)};
+    return {DiskMerge::Merged, MergeTheirs(ctx, std::move(theirs))};
 }
 
 void TellFileMerged(AppContext& ctx, std::size_t conflicts)
@@ -188,19 +191,16 @@ void FollowFileChange(AppContext& ctx)
         return;
     }
     if (FileChangedSince(ctx.fileStamp)) {
-        RuruDocument theirs;
-        FileStamp stamp;
-        if (LoadDocument(theirs, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail, &stamp) !=
-            LoadStatus::Loaded) {
+        DiskVersion theirs;
+        if (ReadDiskVersion(ctx, theirs) != LoadStatus::Loaded) {
             KeepAfterLoss(ctx, false);
             return;
         }
         ctx.following.lossTold = false;
-        if (!ctx.doc.modified) {
-            ReplaceDocumentFromDisk(ctx, std::move(theirs), std::move(stamp));
-        } else {
-            TellFileMerged(ctx, MergeTheirs(ctx, theirs, stamp));
-        }
+        if (!ctx.doc.modified)
+            ReplaceDocumentFromDisk(ctx, std::move(theirs));
+        else
+            TellFileMerged(ctx, MergeTheirs(ctx, std::move(theirs)));
     }
     OfferConflictCopies(ctx);
 }

@@ -45,7 +45,7 @@ struct AppContext {
 
     RuruDocument doc;
     FileStamp fileStamp; // what the document's file held when it was loaded or last saved
-    BaseFile baseFile;   // that file kept open: the base when another version is merged in
+    BaseFile baseFile;   // those bytes: the base when another version is merged in
     FileFollowing following;
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace ruru::testing {
 namespace {
@@ -140,6 +141,23 @@ TEST_F(FollowFile, UnsavedChangesTakeTheOutsideChangeByMerging)
     const std::string saved = ReadFile(file);
     EXPECT_TRUE(Contains(saved, "Added by ruru\r\nHome\r\n"));
     EXPECT_TRUE(Contains(saved, "Paint door\r\nHome\r\n\r\n3\r\n1\r\n"));
+}
+
+// An editor or `cat >` writes the file in place, destroying the old contents: the merge still
+// has the loaded version as its base, so the task deleted here stays deleted.
+TEST_F(FollowFile, AWriteInPlaceKeepsAnUnsavedDelete)
+{
+    std::vector<Task> theirs = FiveTasks();
+    theirs.push_back(MakeTask("Added in place", "Home"));
+    std::vector<Task> expected = theirs;
+    expected.erase(expected.begin() + 1);
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 1), Menu(item::DeleteTask),
+                 ps::AnswerMessage(MessageAnswer::Yes, "Delete Task"), ps::Check([&] {
+                     std::ofstream(file, std::ios::binary) << TodoFileBytes("L", {"Home", "Work"}, theirs);
+                 }),
+                 ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts),
+                 ps::Check([&] { EXPECT_EQ(Rows(), 5); }), Menu(item::Save), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("L", {"Home", "Work"}, expected));
 }
 
 TEST_F(FollowFile, ATaskChangedOnBothSidesIsKeptTwiceAndCounted)
