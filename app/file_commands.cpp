@@ -129,7 +129,7 @@ void NewDocument(AppContext& ctx)
     doc.history.Clear();
     ctx.fileStamp = FileStamp{};
     ctx.baseFile = BaseFile{};
-    ctx.following.mergedCopies.clear();
+    ReleaseMergedCopies(ctx);
     FollowDocumentFile(ctx);
     ShowProjectTitle(ctx);
 }
@@ -156,7 +156,7 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
         ctx.doc.folder.clear();
         break;
     }
-    ctx.following.mergedCopies.clear();
+    ReleaseMergedCopies(ctx);
     FollowDocumentFile(ctx);
     OfferConflictCopies(ctx);
 }

@@ -13,6 +13,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace ruru {
 
@@ -121,6 +122,78 @@ std::size_t MergeTheirs(AppContext& ctx, DiskVersion theirs)
     return outcome.conflicts;
 }
 
+// Up to ten file names, one a line, and how many more there are.
+std::string CopyNames(const std::vector<std::string>& copies)
+{
+    constexpr std::size_t kShown = 10;
+    std::string names;
+    for (std::size_t n = 0; n < copies.size() && n < kShown; ++n)
+        names += "\n\r" + FilePart(copies[n]);
+    if (copies.size() > kShown)
+        names += "\n\rand " + std::to_string(copies.size() - kShown) + " more";
+    return names;
+}
+
+bool AskToMergeCopies(AppContext& ctx, const std::vector<std::string>& copies)
+{
+    const std::string text =
+        copies.size() == 1
+            ? "Syncthing kept a conflicting copy of this list:\n\r" + FilePart(copies.front()) +
+                  "\n\rMerge it into the list? Once the list is saved, the copy goes to the trash."
+            : "Syncthing kept " + std::to_string(copies.size()) +
+                  " conflicting copies of this list:" + CopyNames(copies) + "\n\rMerge " +
+                  std::to_string(copies.size()) +
+                  " conflict copies into the list? Once the list is saved, the copies go to the trash.";
+    return ctx.requesters.MessageBox(kConflictCopyTitle, text, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+// Merges the copies into the document as one step and says once what could not be done.
+void MergeCopies(AppContext& ctx, const std::vector<std::string>& copies)
+{
+    RuruDocument merged;
+    const RuruDocument* mine = &ctx.doc;
+    std::size_t conflicts = 0;
+    std::vector<std::string> taken;
+    std::vector<std::string> unreadable;
+    for (const std::string& copy : copies) {
+        RuruDocument theirs;
+        if (LoadDocument(theirs, copy, {}, false, MissingFile::Fail) != LoadStatus::Loaded) {
+            unreadable.push_back(copy);
+            continue;
+        }
+        MergeOutcome outcome = MergeConflictCopy(*mine, theirs);
+        merged = std::move(outcome.doc);
+        mine = &merged;
+        conflicts += outcome.conflicts;
+        taken.push_back(copy);
+    }
+    if (!taken.empty()) {
+        MergeIntoDocument(ctx, std::move(merged),
+                          taken.size() == 1 ? "Merge Conflict Copy" : "Merge Conflict Copies");
+        const MergeInList inList = ctx.doc.history.FollowNewestStep();
+        for (std::string& copy : taken)
+            ctx.following.mergedCopies.push_back(MergedCopy{std::move(copy), inList});
+    }
+    if (copies.size() == 1) {
+        if (!unreadable.empty())
+            ctx.requesters.MessageBox("Error", "The conflict copy could not be read:\n\r" + copies.front(),
+                                      MessageButtons::Ok);
+        else if (conflicts > 0)
+            ctx.requesters.MessageBox(kConflictCopyTitle,
+                                      "Conflicts kept as both versions (yours first): " +
+                                          std::to_string(conflicts),
+                                      MessageButtons::Ok);
+        return;
+    }
+    if (unreadable.empty() && conflicts == 0)
+        return;
+    std::string text = "Conflicts kept as both versions (yours first): " + std::to_string(conflicts);
+    if (!unreadable.empty())
+        text += "\n\r" + std::to_string(unreadable.size()) +
+                " of the copies could not be read and stay:" + CopyNames(unreadable);
+    ctx.requesters.MessageBox(kConflictCopyTitle, text, MessageButtons::Ok);
+}
+
 } // namespace
 
 void FollowDocumentFile(AppContext& ctx)
@@ -142,6 +215,13 @@ void FollowDocumentFile(AppContext& ctx)
                           });
 }
 
+void ReleaseMergedCopies(AppContext& ctx)
+{
+    for (const MergedCopy& copy : ctx.following.mergedCopies)
+        ctx.following.offeredCopies.erase(copy.path);
+    ctx.following.mergedCopies.clear();
+}
+
 void ReplaceDocumentFromDisk(AppContext& ctx, DiskVersion fresh)
 {
     const ShownPlace place = TakeShownPlace(ctx);
@@ -152,7 +232,7 @@ void ReplaceDocumentFromDisk(AppContext& ctx, DiskVersion fresh)
                                          });
     ctx.fileStamp = std::move(fresh.stamp);
     ctx.baseFile = std::move(fresh.base);
-    ctx.following.mergedCopies.clear();
+    ReleaseMergedCopies(ctx);
     FollowDocumentFile(ctx);
     ShowAtPlace(ctx, place);
 }
@@ -209,41 +289,37 @@ void OfferConflictCopies(AppContext& ctx)
 {
     if (!IsDocumentFile(ctx))
         return;
-    for (const std::string& copy : FindConflictCopies(ctx.fileStamp.path)) {
-        if (!ctx.following.offeredCopies.insert(copy).second)
-            continue;
-        if (ctx.requesters.MessageBox(kConflictCopyTitle,
-                                      "Syncthing kept a conflicting copy of this list:\n\r" + FilePart(copy) +
-                                          "\n\rMerge it into the list? Once the list is saved, the copy "
-                                          "goes to the trash.",
-                                      MessageButtons::YesNo) != MessageAnswer::Yes)
-            continue;
-        RuruDocument theirs;
-        if (LoadDocument(theirs, copy, {}, false, MissingFile::Fail) != LoadStatus::Loaded) {
-            ctx.requesters.MessageBox("Error", "The conflict copy could not be read:\n\r" + copy,
-                                      MessageButtons::Ok);
-            continue;
-        }
-        MergeOutcome outcome = MergeConflictCopy(ctx.doc, theirs);
-        MergeIntoDocument(ctx, std::move(outcome.doc), "Merge Conflict Copy");
-        ctx.following.mergedCopies.push_back(copy);
-        if (outcome.conflicts > 0)
-            ctx.requesters.MessageBox(kConflictCopyTitle,
-                                      "Conflicts kept as both versions (yours first): " +
-                                          std::to_string(outcome.conflicts),
-                                      MessageButtons::Ok);
+    // A copy whose merge was undone is as if it had never been taken.
+    std::erase_if(ctx.following.mergedCopies, [&ctx](const MergedCopy& copy) {
+        if (*copy.inList)
+            return false;
+        ctx.following.offeredCopies.erase(copy.path);
+        return true;
+    });
+    std::vector<std::string> fresh;
+    for (std::string& copy : FindConflictCopies(ctx.fileStamp.path)) {
+        if (ctx.following.offeredCopies.insert(copy).second)
+            fresh.push_back(std::move(copy));
     }
+    if (!fresh.empty() && AskToMergeCopies(ctx, fresh))
+        MergeCopies(ctx, fresh);
 }
 
 void TrashMergedCopies(AppContext& ctx)
 {
-    for (const std::string& copy : std::exchange(ctx.following.mergedCopies, {})) {
-        const TrashResult result = MoveToTrash(copy, ctx.userFolders.dataHome);
+    std::string failures;
+    // A copy whose merge is undone stays, for a Redo or to be offered again.
+    std::erase_if(ctx.following.mergedCopies, [&](const MergedCopy& copy) {
+        if (!*copy.inList)
+            return false;
+        const TrashResult result = MoveToTrash(copy.path, ctx.userFolders.dataHome);
         if (!result.ok)
-            ctx.requesters.MessageBox(
-                "Error", "The conflict copy could not be moved to the trash:\n\r" + result.message,
-                MessageButtons::Ok);
-    }
+            failures += "\n\r" + result.message;
+        return true;
+    });
+    if (!failures.empty())
+        ctx.requesters.MessageBox("Error", "The conflict copy could not be moved to the trash:" + failures,
+                                  MessageButtons::Ok);
 }
 
 } // namespace ruru

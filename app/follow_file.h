@@ -49,9 +49,12 @@ DiskMergeResult MergeFileChanges(AppContext& ctx);
 // Tells, once per merge, that the file's changes were merged and how many conflicts were kept.
 void TellFileMerged(AppContext& ctx, std::size_t conflicts);
 
-// Offers each conflict copy of the document's file that was not offered yet in this run.
+// Offers the conflict copies of the document's file that were not offered yet in this run, or
+// whose merge was undone since: one copy by itself, several found together in one question.
 void OfferConflictCopies(AppContext& ctx);
-// After the document was saved: the copies merged into it go to the trash.
+// After the document was saved: the copies whose merge is in it go to the trash.
 void TrashMergedCopies(AppContext& ctx);
+// The list goes without being saved: the copies merged into it are offered again.
+void ReleaseMergedCopies(AppContext& ctx);
 
 } // namespace ruru

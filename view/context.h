@@ -15,6 +15,7 @@
 #include "view/viewer_state.h"
 
 #include <future>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,13 +24,21 @@ namespace ruru {
 
 inline constexpr const char* kVersionText = "version 0.7";
 
+// A merge that came from outside, tied to its undo step: true while its change is in the list.
+using MergeInList = std::shared_ptr<const bool>;
+
+struct MergedCopy {
+    std::string path;
+    MergeInList inList; // trashed at a save while its merge is in the list
+};
+
 // How the window follows its file while other programs change it.
 struct FileFollowing {
-    std::string watchedFile;               // the file whose folder is watched; empty: none
-    bool lossTold = false;                 // the person knows the file went away or cannot be read
-    std::set<std::string> offeredCopies;   // conflict copies offered this run, taken or declined
-    std::vector<std::string> mergedCopies; // merged into the document; trashed once it is saved
-    std::future<void> discarded;           // a list replaced by a reload, freed on another thread
+    std::string watchedFile;              // the file whose folder is watched; empty: none
+    bool lossTold = false;                // the person knows the file went away or cannot be read
+    std::set<std::string> offeredCopies;  // conflict copies offered this run, taken or declined
+    std::vector<MergedCopy> mergedCopies; // merged into the list since it was loaded
+    std::future<void> discarded;          // a list replaced by a reload, freed on another thread
 };
 
 struct AppContext {

@@ -192,8 +192,14 @@ protected:
 
     std::string Copy(const std::string& stamp, const std::string& extraTask)
     {
+        return Copy(stamp, std::vector<std::string>{extraTask});
+    }
+    // The list with `extraTasks` after its own.
+    std::string Copy(const std::string& stamp, const std::vector<std::string>& extraTasks)
+    {
         std::vector<Task> tasks = FiveTasks();
-        tasks.push_back(MakeTask(extraTask, "Home"));
+        for (const std::string& text : extraTasks)
+            tasks.push_back(MakeTask(text, "Home"));
         return WriteTodoFile(folder.Projects() + "list.sync-conflict-" + stamp + "-ABCDEF1.vlr", "L",
                              {"Home", "Work"}, tasks);
     }
@@ -240,6 +246,51 @@ TEST_F(ConflictCopies, ADeclinedCopyStaysAndIsNotOfferedAgain)
     EXPECT_FALSE(std::filesystem::exists(later));
     EXPECT_TRUE(std::filesystem::exists(Trashed(later)));
     EXPECT_EQ(script.messages().size(), 2U);
+}
+
+// The copy's fate follows its merge: undone, the copy stays at Save and is offered again at
+// the next Open; redone, it goes to the trash at the next Save.
+TEST_F(ConflictCopies, AnUndoneMergeLeavesTheCopyToBeOfferedAgain)
+{
+    const std::string copy = Copy("20240501-093000", "From the laptop");
+    Run({file}, {ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle), Menu(item::Undo),
+                 Menu(item::Save), ps::Check([&] {
+                     EXPECT_TRUE(std::filesystem::exists(copy));
+                     EXPECT_FALSE(std::filesystem::exists(Trashed(copy)));
+                 }),
+                 Menu(item::Open), ps::AnswerOpenFile(file),
+                 ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle), Menu(item::Undo),
+                 Menu(item::Redo), Menu(item::Save), ExitClean()});
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(std::filesystem::exists(Trashed(copy)));
+    EXPECT_TRUE(Contains(ReadFile(file), "From the laptop\r\n"));
+    EXPECT_EQ(script.messages().size(), 2U);
+}
+
+// Copies found together are asked about once, merged as one step and each trashed at Save.
+TEST_F(ConflictCopies, ManyCopiesAreAskedAboutOnce)
+{
+    std::vector<std::string> copies;
+    std::vector<std::string> extra;
+    std::string names;
+    for (int n = 10; n < 22; ++n) {
+        extra.push_back("Task " + std::to_string(n));
+        copies.push_back(Copy("20240501-0930" + std::to_string(n), extra));
+        if (n < 20)
+            names += "\n\r" + std::filesystem::path(copies.back()).filename().string();
+    }
+    const std::string question = "Syncthing kept 12 conflicting copies of this list:" + names +
+                                 "\n\rand 2 more\n\rMerge 12 conflict copies into the list? Once the list is "
+                                 "saved, the copies go to the trash.";
+    Run({file}, {ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle, question), ps::Check([&] {
+                     EXPECT_EQ(Rows(), 17);
+                     EXPECT_EQ(platform::MenuItemCaption(*gui, kMainWindow, item::Undo),
+                               "Undo Merge Conflict Copies");
+                 }),
+                 Menu(item::Save), ExitClean()});
+    for (const std::string& copy : copies)
+        EXPECT_TRUE(std::filesystem::exists(Trashed(copy))) << copy;
+    EXPECT_EQ(script.messages().size(), 1U);
 }
 
 } // namespace
