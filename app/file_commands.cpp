@@ -2,6 +2,7 @@
 // the user, keeps the title and the view in step, and turns a failed write into a message.
 #include "app/file_commands.h"
 
+#include "app/file_merges.h"
 #include "app/follow_file.h"
 #include "app/recent_lists.h"
 #include "desktop/program_places.h"
@@ -55,6 +56,8 @@ bool WriteAndReport(AppContext& ctx)
 {
     const std::string target = ResolvePath(ctx.programFolder, ctx.doc.path);
     std::optional<std::size_t> merged;
+    if (!MaySaveOverTheirTasks(ctx, target))
+        return false;
     {
         FileLock lock;
         if (!MayReplace(ctx, target, lock, merged))

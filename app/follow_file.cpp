@@ -1,5 +1,6 @@
 #include "app/follow_file.h"
 
+#include "app/file_merges.h"
 #include "desktop/trash.h"
 #include "model/document_edits.h"
 #include "model/document_merge.h"
@@ -115,10 +116,14 @@ std::size_t MergeTheirs(AppContext& ctx, DiskVersion theirs)
     RuruDocument base;
     ReadBaseFile(ctx.baseFile, base);
     MergeOutcome outcome = MergeDocuments(base, ctx.doc, theirs.doc);
+    std::vector<std::uint64_t> added = TasksAdded(base, theirs.doc);
     // What the file holds now is what both sides share from here on.
     ctx.fileStamp = std::move(theirs.stamp);
     ctx.baseFile = std::move(theirs.base);
     MergeIntoDocument(ctx, std::move(outcome.doc), "Merge File Changes");
+    RememberFileMerge(ctx, std::move(added));
+    // No step of the history holds what the file holds now, so no Undo may clear "[*]".
+    ctx.doc.history.ForgetSavedPoint();
     return outcome.conflicts;
 }
 
@@ -199,6 +204,7 @@ void MergeCopies(AppContext& ctx, const std::vector<std::string>& copies)
 void FollowDocumentFile(AppContext& ctx)
 {
     ctx.following.lossTold = false;
+    ctx.following.fileMerges.clear();
     const std::string file = ctx.fileStamp.Known() ? ctx.fileStamp.path : std::string();
     if (file == ctx.following.watchedFile)
         return;

@@ -14,6 +14,7 @@
 #include "view/task_find.h"
 #include "view/viewer_state.h"
 
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <set>
@@ -32,12 +33,20 @@ struct MergedCopy {
     MergeInList inList; // trashed at a save while its merge is in the list
 };
 
+// The file's changes merged into unsaved ones: what another program added, which a save
+// would take out of the file again while the merge is undone.
+struct FileMerge {
+    MergeInList inList;
+    std::vector<std::uint64_t> added; // the tasks it added to the file, hashed by their fields, sorted
+};
+
 // How the window follows its file while other programs change it.
 struct FileFollowing {
     std::string watchedFile;              // the file whose folder is watched; empty: none
     bool lossTold = false;                // the person knows the file went away or cannot be read
     std::set<std::string> offeredCopies;  // conflict copies offered this run, taken or declined
     std::vector<MergedCopy> mergedCopies; // merged into the list since it was loaded
+    std::vector<FileMerge> fileMerges;    // since the list was loaded or saved
     std::future<void> discarded;          // a list replaced by a reload, freed on another thread
 };
 

@@ -186,6 +186,28 @@ TEST_F(FollowFile, ADeletedFileIsToldOnceAndWrittenAgainBySave)
     EXPECT_EQ(script.messages().size(), 1U);
 }
 
+// Undoing the merge takes another program's task out of the list: "[*]" stays however far
+// back it goes, and Save asks before it takes that task out of the file.
+TEST_F(FollowFile, UndoingAMergeKeepsTheListUnsavedAndSaveAsksBeforeRemovingTheirTasks)
+{
+    const std::string question =
+        "Saving removes 1 task that another program added to " + file + ". Save anyway?";
+    Run({file},
+        {Menu(item::MarkAllCompleted), Outside("add '" + file + "' 'Added by ruru' -c Home"),
+         ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts), Menu(item::Undo),
+         Menu(item::Undo), ps::Check([&] {
+             EXPECT_EQ(Rows(), 5);
+             EXPECT_TRUE(ctx.doc.modified);
+             EXPECT_EQ(Status(0), "[*] " + file);
+         }),
+         Menu(item::Save), ps::AnswerMessage(MessageAnswer::No, "Save Changes?", question), ps::Check([&] {
+             EXPECT_TRUE(Contains(ReadFile(file), "Added by ruru"));
+             EXPECT_TRUE(ctx.doc.modified);
+         }),
+         Menu(item::Save), ps::AnswerMessage(MessageAnswer::Yes, "Save Changes?", question), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("L", {"Home", "Work"}, FiveTasks()));
+}
+
 class ConflictCopies : public FollowFile {
 protected:
     ConflictCopies() { ctx.userFolders.dataHome = folder.Path() + "share/"; }
