@@ -206,9 +206,8 @@ void FollowDocumentFile(AppContext& ctx)
     ctx.following.lossTold = false;
     ctx.following.fileMerges.clear();
     const std::string file = ctx.fileStamp.Known() ? ctx.fileStamp.path : std::string();
-    if (file == ctx.following.watchedFile)
-        return;
-    ctx.following.watchedFile = file;
+    // Set up afresh also for the same file: a save is where following must resume, whatever
+    // became of the watch in the meantime.
     if (file.empty()) {
         platform::WatchFolder(ctx.gui, {}, {});
         return;
@@ -238,8 +237,9 @@ void ReplaceDocumentFromDisk(AppContext& ctx, DiskVersion fresh)
                                          });
     ctx.fileStamp = std::move(fresh.stamp);
     ctx.baseFile = std::move(fresh.base);
+    // The same file: its watch stays, and no change that it holds is lost to a new one.
+    ctx.following.fileMerges.clear();
     ReleaseMergedCopies(ctx);
-    FollowDocumentFile(ctx);
     ShowAtPlace(ctx, place);
 }
 

@@ -42,7 +42,6 @@ struct FileMerge {
 
 // How the window follows its file while other programs change it.
 struct FileFollowing {
-    std::string watchedFile;              // the file whose folder is watched; empty: none
     bool lossTold = false;                // the person knows the file went away or cannot be read
     std::set<std::string> offeredCopies;  // conflict copies offered this run, taken or declined
     std::vector<MergedCopy> mergedCopies; // merged into the list since it was loaded

@@ -208,6 +208,23 @@ TEST_F(FollowFile, UndoingAMergeKeepsTheListUnsavedAndSaveAsksBeforeRemovingThei
     EXPECT_EQ(ReadFile(file), TodoFileBytes("L", {"Home", "Work"}, FiveTasks()));
 }
 
+// The list's folder deleted and made again, as a sync engine or `git checkout` may: the file
+// written there is followed again, and so is every change after a Save.
+TEST_F(FollowFile, FollowsTheFileAgainOnceItsFolderIsBack)
+{
+    const std::filesystem::path projects = folder.Projects();
+    std::vector<Task> back = FiveTasks();
+    back.push_back(MakeTask("Back again", "Home"));
+    Run({file},
+        {ps::Check([&] { std::filesystem::remove_all(projects); }),
+         ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kDeleted), ps::Check([&] {
+             std::filesystem::create_directories(projects);
+             WriteTodoFile(file, "L", {"Home", "Work"}, back);
+         }),
+         ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts), WaitForRows(6),
+         Menu(item::Save), Outside("add '" + file + "' 'After the save'"), WaitForRows(7), ExitClean()});
+}
+
 class ConflictCopies : public FollowFile {
 protected:
     ConflictCopies() { ctx.userFolders.dataHome = folder.Path() + "share/"; }
