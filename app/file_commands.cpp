@@ -2,6 +2,7 @@
 // the user, keeps the title and the view in step, and turns a failed write into a message.
 #include "app/file_commands.h"
 
+#include "app/file_merges.h"
 #include "app/follow_file.h"
 #include "app/recent_lists.h"
 #include "desktop/program_places.h"
@@ -77,11 +78,13 @@ bool WriteAndReport(AppContext& ctx)
 {
     const std::string target = ResolvePath(ctx.programFolder, ctx.doc.path);
     std::optional<std::size_t> merged;
+    if (!MaySaveOverTheirTasks(ctx, target))
+        return false;
     {
         FileLock lock;
         if (!MayReplace(ctx, target, lock, merged))
             return false;
-        const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp);
+        const WriteResult result = WriteDocument(ctx.doc, ctx.programFolder, &ctx.fileStamp, &ctx.baseFile);
         if (!result.ok) {
             lock.Release();
             ctx.requesters.MessageBox("Error", "The file could not be saved:\n\r" + result.message,
@@ -150,7 +153,8 @@ void NewDocument(AppContext& ctx)
     doc.projectName = kUnnamed;
     doc.history.Clear();
     ctx.fileStamp = FileStamp{};
-    ctx.following.mergedCopies.clear();
+    ctx.baseFile = BaseFile{};
+    ReleaseMergedCopies(ctx);
     FollowDocumentFile(ctx);
     ShowProjectTitle(ctx);
 }
@@ -177,7 +181,7 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
         ctx.doc.folder.clear();
         break;
     }
-    ctx.following.mergedCopies.clear();
+    ReleaseMergedCopies(ctx);
     FollowDocumentFile(ctx);
     OfferConflictCopies(ctx);
 }
@@ -186,8 +190,8 @@ void ShowLoadOutcome(AppContext& ctx, LoadStatus status, platform::ListRows* row
 
 void LoadIntoView(AppContext& ctx, const std::string& name, bool fromCommandLine)
 {
-    const LoadStatus status =
-        LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine, MissingFile::Create, &ctx.fileStamp);
+    const LoadStatus status = LoadDocument(ctx.doc, name, ctx.programFolder, fromCommandLine,
+                                           MissingFile::Create, &ctx.fileStamp, &ctx.baseFile);
     if (status != LoadStatus::InvalidName)
         ctx.doc.history.Clear(); // a failed load empties the lists too
     ShowLoadOutcome(ctx, status, nullptr);
@@ -203,6 +207,7 @@ void ShowStartFile(AppContext& ctx, StartFile file)
         return;
     }
     ctx.fileStamp = std::move(file.stamp);
+    ctx.baseFile = std::move(file.base);
     ctx.doc = std::move(file.doc);
     ShowLoadOutcome(ctx, LoadStatus::Loaded, &file.rows);
 }

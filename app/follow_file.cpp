@@ -1,5 +1,6 @@
 #include "app/follow_file.h"
 
+#include "app/file_merges.h"
 #include "desktop/trash.h"
 #include "model/document_edits.h"
 #include "model/document_merge.h"
@@ -13,6 +14,7 @@
 #include <future>
 #include <sys/stat.h>
 #include <utility>
+#include <vector>
 
 namespace ruru {
 
@@ -101,19 +103,104 @@ void KeepAfterLoss(AppContext& ctx, bool deleted)
                               MessageButtons::Ok);
 }
 
-// The document (with unsaved changes) takes `theirs`, which the file held as `stamp`. The
-// version last loaded or saved is the base; when it is gone (the file was written in place),
-// nothing of theirs is deleted, only added.
-std::size_t MergeTheirs(AppContext& ctx, const RuruDocument& theirs, const FileStamp& stamp)
+LoadStatus ReadDiskVersion(const AppContext& ctx, DiskVersion& version)
+{
+    return LoadDocument(version.doc, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail,
+                        &version.stamp, &version.base);
+}
+
+// The document (with unsaved changes) takes `theirs`, with the version last loaded or saved as
+// the base (kept with every stamp that names the file).
+std::size_t MergeTheirs(AppContext& ctx, DiskVersion theirs)
 {
     RuruDocument base;
-    MergeOutcome outcome = ReadBaseFile(ctx.baseFile, base) ? MergeDocuments(base, ctx.doc, theirs)
-                                                            : MergeConflictCopy(ctx.doc, theirs);
+    ReadBaseFile(ctx.baseFile, base);
+    MergeOutcome outcome = MergeDocuments(base, ctx.doc, theirs.doc);
+    std::vector<std::uint64_t> added = TasksAdded(base, theirs.doc);
     // What the file holds now is what both sides share from here on.
-    ctx.fileStamp = stamp;
-    KeepBaseFile(ctx.fileStamp, ctx.baseFile);
+    ctx.fileStamp = std::move(theirs.stamp);
+    ctx.baseFile = std::move(theirs.base);
     MergeIntoDocument(ctx, std::move(outcome.doc), "Merge File Changes");
+    RememberFileMerge(ctx, std::move(added));
+    // No step of the history holds what the file holds now, so no Undo may clear "[*]".
+    ctx.doc.history.ForgetSavedPoint();
     return outcome.conflicts;
+}
+
+// Up to ten file names, one a line, and how many more there are.
+std::string CopyNames(const std::vector<std::string>& copies)
+{
+    constexpr std::size_t kShown = 10;
+    std::string names;
+    for (std::size_t n = 0; n < copies.size() && n < kShown; ++n)
+        names += "\n\r" + FilePart(copies[n]);
+    if (copies.size() > kShown)
+        names += "\n\rand " + std::to_string(copies.size() - kShown) + " more";
+    return names;
+}
+
+bool AskToMergeCopies(AppContext& ctx, const std::vector<std::string>& copies)
+{
+    const std::string text =
+        copies.size() == 1
+            ? "Syncthing kept a conflicting copy of this list:\n\r" + FilePart(copies.front()) +
+                  "\n\rMerge it into the list? Once the list is saved, the copy goes to the trash."
+            : "Syncthing kept " + std::to_string(copies.size()) +
+                  " conflicting copies of this list:" + CopyNames(copies) + "\n\rMerge " +
+                  std::to_string(copies.size()) +
+                  " conflict copies into the list? Once the list is saved, the copies go to the trash.";
+    return ctx.requesters.MessageBox(kConflictCopyTitle, text, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+// Merges the copies into the document as one step and says once what could not be done.
+void MergeCopies(AppContext& ctx, const std::vector<std::string>& copies)
+{
+    RuruDocument merged;
+    const RuruDocument* mine = &ctx.doc;
+    std::size_t conflicts = 0;
+    std::vector<std::string> taken;
+    std::vector<std::string> unreadable;
+    std::string why; // of the first copy that could not be read
+    for (const std::string& copy : copies) {
+        RuruDocument theirs;
+        if (std::string reason; !ReadConflictCopy(copy, theirs, reason)) {
+            if (unreadable.empty())
+                why = std::move(reason);
+            unreadable.push_back(copy);
+            continue;
+        }
+        MergeOutcome outcome = MergeConflictCopy(*mine, theirs);
+        merged = std::move(outcome.doc);
+        mine = &merged;
+        conflicts += outcome.conflicts;
+        taken.push_back(copy);
+    }
+    if (!taken.empty()) {
+        MergeIntoDocument(ctx, std::move(merged),
+                          taken.size() == 1 ? "Merge Conflict Copy" : "Merge Conflict Copies");
+        const MergeInList inList = ctx.doc.history.FollowNewestStep();
+        for (std::string& copy : taken)
+            ctx.following.mergedCopies.push_back(MergedCopy{std::move(copy), inList});
+    }
+    if (copies.size() == 1) {
+        if (!unreadable.empty())
+            ctx.requesters.MessageBox(
+                "Error", "The conflict copy could not be read:\n\r" + copies.front() + ": " + why,
+                MessageButtons::Ok);
+        else if (conflicts > 0)
+            ctx.requesters.MessageBox(kConflictCopyTitle,
+                                      "Conflicts kept as both versions (yours first): " +
+                                          std::to_string(conflicts),
+                                      MessageButtons::Ok);
+        return;
+    }
+    if (unreadable.empty() && conflicts == 0)
+        return;
+    std::string text = "Conflicts kept as both versions (yours first): " + std::to_string(conflicts);
+    if (!unreadable.empty())
+        text += "\n\r" + std::to_string(unreadable.size()) +
+                " of the copies could not be read and stay:" + CopyNames(unreadable);
+    ctx.requesters.MessageBox(kConflictCopyTitle, text, MessageButtons::Ok);
 }
 
 } // namespace
@@ -121,11 +208,10 @@ std::size_t MergeTheirs(AppContext& ctx, const RuruDocument& theirs, const FileS
 void FollowDocumentFile(AppContext& ctx)
 {
     ctx.following.lossTold = false;
-    KeepBaseFile(ctx.fileStamp, ctx.baseFile);
+    ctx.following.fileMerges.clear();
     const std::string file = ctx.fileStamp.Known() ? ctx.fileStamp.path : std::string();
-    if (file == ctx.following.watchedFile)
-        return;
-    ctx.following.watchedFile = file;
+    // Set up afresh also for the same file: a save is where following must resume, whatever
+    // became of the watch in the meantime.
     if (file.empty()) {
         platform::WatchFolder(ctx.gui, {}, {});
         return;
@@ -138,17 +224,26 @@ void FollowDocumentFile(AppContext& ctx)
                           });
 }
 
-void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stamp)
+void ReleaseMergedCopies(AppContext& ctx)
+{
+    for (const MergedCopy& copy : ctx.following.mergedCopies)
+        ctx.following.offeredCopies.erase(copy.path);
+    ctx.following.mergedCopies.clear();
+}
+
+void ReplaceDocumentFromDisk(AppContext& ctx, DiskVersion fresh)
 {
     const ShownPlace place = TakeShownPlace(ctx);
     // A million tasks take a tenth of a second to free: that happens beside the showing.
     ctx.following.discarded = std::async(std::launch::async | std::launch::deferred,
-                                         [old = std::exchange(ctx.doc, std::move(fresh))]() mutable {
+                                         [old = std::exchange(ctx.doc, std::move(fresh.doc))]() mutable {
                                              const RuruDocument gone = std::move(old);
                                          });
-    ctx.fileStamp = std::move(stamp);
-    ctx.following.mergedCopies.clear();
-    FollowDocumentFile(ctx);
+    ctx.fileStamp = std::move(fresh.stamp);
+    ctx.baseFile = std::move(fresh.base);
+    // The same file: its watch stays, and no change that it holds is lost to a new one.
+    ctx.following.fileMerges.clear();
+    ReleaseMergedCopies(ctx);
     ShowAtPlace(ctx, place);
 }
 
@@ -161,12 +256,10 @@ void MergeIntoDocument(AppContext& ctx, RuruDocument merged, std::string_view ca
 
 DiskMergeResult MergeFileChanges(AppContext& ctx)
 {
-    RuruDocument theirs;
-    FileStamp stamp;
-    if (LoadDocument(theirs, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail, &stamp) !=
-        LoadStatus::Loaded)
+    DiskVersion theirs;
+    if (ReadDiskVersion(ctx, theirs) != LoadStatus::Loaded)
         return {DiskMerge::Unreadable, 0};
-    return {DiskMerge::Merged, MergeTheirs(ctx, theirs, stamp)};
+    return {DiskMerge::Merged, MergeTheirs(ctx, std::move(theirs))};
 }
 
 void TellFileMerged(AppContext& ctx, std::size_t conflicts)
@@ -188,19 +281,16 @@ void FollowFileChange(AppContext& ctx)
         return;
     }
     if (FileChangedSince(ctx.fileStamp)) {
-        RuruDocument theirs;
-        FileStamp stamp;
-        if (LoadDocument(theirs, ctx.doc.path, ctx.programFolder, false, MissingFile::Fail, &stamp) !=
-            LoadStatus::Loaded) {
+        DiskVersion theirs;
+        if (ReadDiskVersion(ctx, theirs) != LoadStatus::Loaded) {
             KeepAfterLoss(ctx, false);
             return;
         }
         ctx.following.lossTold = false;
-        if (!ctx.doc.modified) {
-            ReplaceDocumentFromDisk(ctx, std::move(theirs), std::move(stamp));
-        } else {
-            TellFileMerged(ctx, MergeTheirs(ctx, theirs, stamp));
-        }
+        if (!ctx.doc.modified)
+            ReplaceDocumentFromDisk(ctx, std::move(theirs));
+        else
+            TellFileMerged(ctx, MergeTheirs(ctx, std::move(theirs)));
     }
     OfferConflictCopies(ctx);
 }
@@ -209,41 +299,37 @@ void OfferConflictCopies(AppContext& ctx)
 {
     if (!IsDocumentFile(ctx))
         return;
-    for (const std::string& copy : FindConflictCopies(ctx.fileStamp.path)) {
-        if (!ctx.following.offeredCopies.insert(copy).second)
-            continue;
-        if (ctx.requesters.MessageBox(kConflictCopyTitle,
-                                      "Syncthing kept a conflicting copy of this list:\n\r" + FilePart(copy) +
-                                          "\n\rMerge it into the list? Once the list is saved, the copy "
-                                          "goes to the trash.",
-                                      MessageButtons::YesNo) != MessageAnswer::Yes)
-            continue;
-        RuruDocument theirs;
-        if (std::string why; !ReadConflictCopy(copy, theirs, why)) {
-            ctx.requesters.MessageBox("Error", "The conflict copy could not be read:\n\r" + copy + ": " + why,
-                                      MessageButtons::Ok);
-            continue;
-        }
-        MergeOutcome outcome = MergeConflictCopy(ctx.doc, theirs);
-        MergeIntoDocument(ctx, std::move(outcome.doc), "Merge Conflict Copy");
-        ctx.following.mergedCopies.push_back(copy);
-        if (outcome.conflicts > 0)
-            ctx.requesters.MessageBox(kConflictCopyTitle,
-                                      "Conflicts kept as both versions (yours first): " +
-                                          std::to_string(outcome.conflicts),
-                                      MessageButtons::Ok);
+    // A copy whose merge was undone is as if it had never been taken.
+    std::erase_if(ctx.following.mergedCopies, [&ctx](const MergedCopy& copy) {
+        if (*copy.inList)
+            return false;
+        ctx.following.offeredCopies.erase(copy.path);
+        return true;
+    });
+    std::vector<std::string> fresh;
+    for (std::string& copy : FindConflictCopies(ctx.fileStamp.path)) {
+        if (ctx.following.offeredCopies.insert(copy).second)
+            fresh.push_back(std::move(copy));
     }
+    if (!fresh.empty() && AskToMergeCopies(ctx, fresh))
+        MergeCopies(ctx, fresh);
 }
 
 void TrashMergedCopies(AppContext& ctx)
 {
-    for (const std::string& copy : std::exchange(ctx.following.mergedCopies, {})) {
-        const TrashResult result = MoveToTrash(copy, ctx.userFolders.dataHome);
+    std::string failures;
+    // A copy whose merge is undone stays, for a Redo or to be offered again.
+    std::erase_if(ctx.following.mergedCopies, [&](const MergedCopy& copy) {
+        if (!*copy.inList)
+            return false;
+        const TrashResult result = MoveToTrash(copy.path, ctx.userFolders.dataHome);
         if (!result.ok)
-            ctx.requesters.MessageBox(
-                "Error", "The conflict copy could not be moved to the trash:\n\r" + result.message,
-                MessageButtons::Ok);
-    }
+            failures += "\n\r" + result.message;
+        return true;
+    });
+    if (!failures.empty())
+        ctx.requesters.MessageBox("Error", "The conflict copy could not be moved to the trash:" + failures,
+                                  MessageButtons::Ok);
 }
 
 } // namespace ruru

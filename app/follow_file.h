@@ -13,19 +13,26 @@ namespace ruru {
 inline constexpr const char* kFileChangedTitle = "File Changed";
 inline constexpr const char* kConflictCopyTitle = "Conflict Copy";
 
-// After the document was loaded, saved or emptied: keeps its file open as the base of later
-// merges and watches the file's folder, or stops watching for a document without a file.
+// After the document was loaded, saved or emptied (its stamp and base set): watches the file's
+// folder, or stops watching for a document without a file.
 void FollowDocumentFile(AppContext& ctx);
 
 // The watched folder changed: reload, merge or tell once that the file is gone, then offer the
 // conflict copies not offered yet.
 void FollowFileChange(AppContext& ctx);
 
+// The document's file as read now: the list, what the file held and those bytes as the base.
+struct DiskVersion {
+    RuruDocument doc;
+    FileStamp stamp;
+    BaseFile base;
+};
+
 // The two ways the document takes a version from disk, each in one place so the undo history
 // can follow: a replacement starts it afresh, a merge is one step of it.
-// The document becomes `fresh`, read from its file now (which held `stamp`); the filter and
-// the current task stay where the list still has them.
-void ReplaceDocumentFromDisk(AppContext& ctx, RuruDocument fresh, FileStamp stamp);
+// The document becomes `fresh`, read from its file now; the filter and the current task stay
+// where the list still has them.
+void ReplaceDocumentFromDisk(AppContext& ctx, DiskVersion fresh);
 // The document takes a merge of another version into it as one undoable step named `caption`
 // and is then modified; the filter and the current task stay where the list still has them.
 void MergeIntoDocument(AppContext& ctx, RuruDocument merged, std::string_view caption);
@@ -42,9 +49,12 @@ DiskMergeResult MergeFileChanges(AppContext& ctx);
 // Tells, once per merge, that the file's changes were merged and how many conflicts were kept.
 void TellFileMerged(AppContext& ctx, std::size_t conflicts);
 
-// Offers each conflict copy of the document's file that was not offered yet in this run.
+// Offers the conflict copies of the document's file that were not offered yet in this run, or
+// whose merge was undone since: one copy by itself, several found together in one question.
 void OfferConflictCopies(AppContext& ctx);
-// After the document was saved: the copies merged into it go to the trash.
+// After the document was saved: the copies whose merge is in it go to the trash.
 void TrashMergedCopies(AppContext& ctx);
+// The list goes without being saved: the copies merged into it are offered again.
+void ReleaseMergedCopies(AppContext& ctx);
 
 } // namespace ruru

@@ -11,7 +11,8 @@ std::future<StartFile> BeginStartFileLoad(const std::string& name, const std::st
     return std::async(policy, [name, programFolder] {
         StartFile file;
         file.name = name;
-        file.status = LoadDocument(file.doc, name, programFolder, true, MissingFile::Fail, &file.stamp);
+        file.status =
+            LoadDocument(file.doc, name, programFolder, true, MissingFile::Fail, &file.stamp, &file.base);
         if (file.status == LoadStatus::Loaded)
             file.rows = PackTaskRows(file.doc.tasks.Items(), nullptr);
         return file;

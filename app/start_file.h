@@ -17,6 +17,7 @@ struct StartFile {
     LoadStatus status = LoadStatus::InvalidName;
     RuruDocument doc;
     FileStamp stamp;
+    BaseFile base;
     platform::ListRows rows; // of every task, when loaded
 };
 

@@ -47,8 +47,8 @@ bool LoadExisting(const CliContext& context, const std::string& file, RuruDocume
     const OpenResult opened = OpenInput(path, MissingFile::Fail, probe);
     if (!opened.ok)
         return CannotRead(file, opened.message);
-    if (LoadDocument(doc, path, context.workingFolder, false, MissingFile::Fail, nullptr, completeList) !=
-        LoadStatus::Loaded)
+    if (LoadDocument(doc, path, context.workingFolder, false, MissingFile::Fail, nullptr, nullptr,
+                     completeList) != LoadStatus::Loaded)
         return CannotRead(file, "read error");
     return true;
 }

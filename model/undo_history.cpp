@@ -261,6 +261,15 @@ void UndoHistory::Clear()
     savedAt = 0;
 }
 
+std::shared_ptr<const bool> UndoHistory::FollowNewestStep()
+{
+    if (done.empty())
+        return std::make_shared<const bool>(true);
+    if (!done.back().inEffect)
+        done.back().inEffect = std::make_shared<bool>(true);
+    return done.back().inEffect;
+}
+
 void UndoHistory::DropOldest()
 {
     bytes -= done.front().bytes;
@@ -368,6 +377,8 @@ UndoOutcome UndoChange(RuruDocument& doc)
     if (step.records.size() != 1)
         outcome.moved.reset(); // a move among other changes: the rows show them all again
     RestoreCursors(doc, step.before.task, step.before.category, step.before.taskCounter);
+    if (step.inEffect)
+        *step.inEffect = false;
     history.undone.push_back(std::move(step));
     doc.modified = history.done.size() != history.savedAt;
     return outcome;
@@ -388,6 +399,8 @@ UndoOutcome RedoChange(RuruDocument& doc)
     if (step.records.size() != 1)
         outcome.moved.reset(); // a move among other changes: the rows show them all again
     RestoreCursors(doc, step.after.task, step.after.category, step.after.taskCounter);
+    if (step.inEffect)
+        *step.inEffect = true;
     history.done.push_back(std::move(step));
     doc.modified = history.done.size() != history.savedAt;
     return outcome;

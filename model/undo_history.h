@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -229,6 +230,11 @@ public:
     // Forgets every step; the present becomes the saved point.
     void Clear();
 
+    // Whether the newest step's change is in the document, kept up to date from here on: false
+    // while it is undone, true once redone. A step the history lets go of keeps its last answer,
+    // which then holds for good; with no step to follow (nothing recorded) the answer is true.
+    std::shared_ptr<const bool> FollowNewestStep();
+
 private:
     friend class UndoGroup;
     friend UndoOutcome UndoChange(RuruDocument& doc);
@@ -246,6 +252,7 @@ private:
         Cursors before;
         Cursors after;
         std::size_t bytes = 0;
+        std::shared_ptr<bool> inEffect; // when followed, see FollowNewestStep
     };
 
     void Push(Step step);

@@ -111,8 +111,9 @@ inline constexpr int kWatchQuietMilliseconds = 50;
 // Watches one folder for entries made, written, renamed, removed or given other permissions,
 // of the names `wanted` picks. A burst of such changes arrives as one
 // Event{-1, EventKind::FolderChanged} once the folder has been quiet for a while, never more
-// than one such event in the queue. A new call replaces the watch; an empty folder ends it.
-// False when the folder cannot be watched (nothing is then watched).
+// than one such event in the queue. The folder deleted or moved away is such a change, and so
+// is a folder of its path made again later. A new call replaces the watch; an empty folder
+// ends it. False when the folder cannot be watched (nothing is then watched).
 bool WatchFolder(Gui& gui, const std::string& folder, std::function<bool(std::string_view name)> wanted);
 
 // ---- Windows -------------------------------------------------------------------------

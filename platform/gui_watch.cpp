@@ -1,6 +1,7 @@
 // WatchFolder over inotify. The folder rather than the file is watched: savers replace a file
 // by renaming a new one over it, which ends a watch on the old file but shows in its folder.
-// Writes in place show there too, as changes of an entry.
+// Writes in place show there too, as changes of an entry. A folder deleted and made again
+// (a sync engine, `git checkout`) is a new folder: the folder above tells when it is back.
 #include "platform/folder_watcher.h"
 #include "platform/gui_state.h"
 
@@ -18,16 +19,27 @@ namespace {
 
 constexpr std::uint32_t kEntryChanges =
     IN_CREATE | IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE | IN_ATTRIB;
-// The folder itself going away takes every entry with it.
-constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_Q_OVERFLOW;
+// The watched folder itself going away ends the watch.
+constexpr std::uint32_t kWatchEnded = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+constexpr std::uint32_t kFolderMask = kEntryChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Above a missing folder: an entry made or moved in may be the way back down to it.
+constexpr std::uint32_t kAboveMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 // A steady stream of changes is still reported this often.
 constexpr int kLongestBurstMilliseconds = 10 * kWatchQuietMilliseconds;
 
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 } // namespace
 
-FolderWatcher::FolderWatcher(Gui& owner, int inotifyFd, std::function<bool(std::string_view name)> picks)
-    : gui(owner), fd(inotifyFd), wanted(std::move(picks)),
-      notifier(std::make_unique<QSocketNotifier>(inotifyFd, QSocketNotifier::Read))
+FolderWatcher::FolderWatcher(Gui& owner, int inotifyFd, int folderWatch, std::string watchedFolder,
+                             std::function<bool(std::string_view name)> picks)
+    : gui(owner), fd(inotifyFd), watch(folderWatch), folder(WithoutTrailingSlash(std::move(watchedFolder))),
+      wanted(std::move(picks)), notifier(std::make_unique<QSocketNotifier>(inotifyFd, QSocketNotifier::Read))
 {
     quiet.setSingleShot(true);
     quiet.setInterval(kWatchQuietMilliseconds);
@@ -44,8 +56,9 @@ FolderWatcher::~FolderWatcher()
 void FolderWatcher::ReadChanges()
 {
     alignas(inotify_event) std::array<char, 16384> buffer{};
-    int renamedIn = 0; // wanted names that a rename put in place
-    int others = 0;    // every other wanted change
+    int renamedIn = 0;  // wanted names that a rename put in place
+    int others = 0;     // every other wanted change
+    bool ended = false; // the watch in use ended, or the way down to the folder may be back
     for (;;) {
         const ssize_t length = ::read(fd, buffer.data(), buffer.size());
         if (length <= 0)
@@ -53,15 +66,29 @@ void FolderWatcher::ReadChanges()
         for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
             inotify_event header{};
             std::memcpy(&header, buffer.data() + at, sizeof header);
-            const char* name = buffer.data() + at + sizeof header;
-            if ((header.mask & kFolderGone) != 0)
-                ++others;
-            else if ((header.mask & kEntryChanges) != 0 && header.len > 0 &&
-                     wanted(std::string_view(name, ::strnlen(name, header.len))))
-                ++((header.mask & IN_MOVED_TO) != 0 ? renamedIn : others);
+            const std::string_view name(buffer.data() + at + sizeof header,
+                                        ::strnlen(buffer.data() + at + sizeof header, header.len));
             at += sizeof header + header.len;
+            if ((header.mask & IN_Q_OVERFLOW) != 0) {
+                ++others;
+                continue;
+            }
+            if (header.wd != watch)
+                continue; // a watch left behind
+            if ((header.mask & kWatchEnded) != 0) {
+                // The folder going away takes every entry with it.
+                others += onFolder ? 1 : 0;
+                ended = true;
+            } else if (!onFolder) {
+                ended = ended || name == awaited;
+            } else if ((header.mask & kEntryChanges) != 0 && !name.empty() && wanted(name)) {
+                ++((header.mask & IN_MOVED_TO) != 0 ? renamedIn : others);
+            }
         }
     }
+    // Back on the folder: what it holds now may be anything.
+    if (ended && WatchAgain())
+        ++others;
     if (renamedIn + others == 0)
         return;
     // A file renamed into place is whole at once, which is how savers and sync engines finish
@@ -78,6 +105,25 @@ void FolderWatcher::ReadChanges()
         Report();
     else
         quiet.start();
+}
+
+bool FolderWatcher::WatchAgain()
+{
+    if (watch >= 0)
+        ::inotify_rm_watch(fd, watch); // fails harmlessly for a watch the folder's end removed
+    std::string path = folder;
+    onFolder = true;
+    for (;;) {
+        watch = ::inotify_add_watch(fd, path.c_str(), onFolder ? kFolderMask : kAboveMask);
+        if (watch >= 0)
+            return onFolder;
+        const std::size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || path == "/")
+            return false; // nothing above to wait in
+        awaited = path.substr(slash + 1);
+        path = slash == 0 ? "/" : path.substr(0, slash);
+        onFolder = false;
+    }
 }
 
 void FolderWatcher::Report()
@@ -98,12 +144,12 @@ bool WatchFolder(Gui& gui, const std::string& folder, std::function<bool(std::st
     const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd < 0)
         return false;
-    if (::inotify_add_watch(fd, folder.c_str(), kEntryChanges | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR) <
-        0) {
+    const int watch = ::inotify_add_watch(fd, folder.c_str(), kFolderMask);
+    if (watch < 0) {
         ::close(fd);
         return false;
     }
-    gui.folderWatcher = std::make_unique<FolderWatcher>(gui, fd, std::move(wanted));
+    gui.folderWatcher = std::make_unique<FolderWatcher>(gui, fd, watch, folder, std::move(wanted));
     return true;
 }
 

@@ -1,27 +1,30 @@
-// The file as the document last loaded or saved it, kept open as the base of a three-way
-// merge. Savers (this program, `ruru`, Syncthing, git) replace a file by writing a new one and
-// renaming it over the old, which leaves the old contents readable through the open descriptor
-// for as long as it stays open: the base costs an open file and no memory. A file written in
-// place loses its base; reading it then tells so, by the stamp.
+// The file as the document last loaded or saved it, kept as the base of a three-way merge. Its
+// bytes are kept in memory as they passed on the way in or out: a descriptor of the file
+// itself would not survive a program that writes the file in place (an editor, `cat >`), and
+// only a copy of our own keeps the base whatever others do. Kept once, taken from the read or
+// the write that happens anyway, so it costs no second pass over the file.
 #pragma once
 
 #include "model/document.h"
-#include "storage/file_input.h"
-#include "storage/file_stamp.h"
+#include "storage/large_pages.h"
+#include "storage/line_reader.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace ruru {
 
 struct BaseFile {
-    FileInput input; // fd -1: no base kept
-    FileStamp stamp; // what the kept file held when it was taken
+    std::unique_ptr<LargePageBuffer> bytes; // empty: no base kept
+
+    bool Kept() const { return bytes != nullptr; }
 };
 
-// Keeps the file at stamp.path open as the base that `stamp` describes; an unknown stamp or a
-// file that cannot be opened leaves no base.
-void KeepBaseFile(const FileStamp& stamp, BaseFile& base);
+// Starts `base` afresh and makes `reader` keep in it every byte it delivers; `base` must
+// outlive the reader. `sizeHint`: the bytes expected (0 if not known), taken at once.
+void KeepReads(LineReader& reader, BaseFile& base, std::uint64_t sizeHint);
 
-// Reads the kept file into `doc` (emptied first). False when no base is kept, or when the
-// kept file no longer holds what its stamp describes (someone wrote it in place).
+// Reads the kept bytes into `doc` (emptied first). False when no base is kept.
 bool ReadBaseFile(const BaseFile& base, RuruDocument& doc);
 
 } // namespace ruru

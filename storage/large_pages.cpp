@@ -31,8 +31,17 @@ void AlignedRelease::operator()(char* bytes) const
 
 void LargePageBuffer::Grow(std::size_t needed)
 {
-    constexpr std::size_t kFirstBlock = 64 * 1024;
-    std::size_t grown = std::max({needed, capacity * 2, kFirstBlock});
+    Reallocate(std::max({needed, capacity * 2, std::size_t{64 * 1024}}));
+}
+
+void LargePageBuffer::ShrinkToFit()
+{
+    if (capacity - length > length / 8)
+        Reallocate(length);
+}
+
+void LargePageBuffer::Reallocate(std::size_t grown)
+{
     // Past a quarter of a large page the buffer is clearly growing large: go to whole ones.
     const bool large = grown > kLargePage / 4;
     if (large)

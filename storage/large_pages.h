@@ -41,9 +41,19 @@ public:
         length += bytes.size();
     }
     std::string_view View() const { return {block.get(), length}; }
+    // Room for `total` bytes in all, taken at once, for a buffer whose final size is known.
+    void Reserve(std::size_t total)
+    {
+        if (capacity < total)
+            Grow(total);
+    }
+    // Gives back the room beyond the bytes when it is more than an eighth of them, so a buffer
+    // that stays holds about what it holds.
+    void ShrinkToFit();
 
 private:
     void Grow(std::size_t needed);
+    void Reallocate(std::size_t size); // at least `size` bytes, the kept ones copied over
 
     std::unique_ptr<char[], AlignedRelease> block;
     std::size_t length = 0;

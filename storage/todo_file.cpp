@@ -3,10 +3,13 @@
 #include "storage/file_names.h"
 #include "storage/todo_format.h"
 
+#include <memory>
+
 namespace ruru {
 
 LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::string& programFolder,
-                        bool fromCommandLine, MissingFile missing, FileStamp* stamp, bool* completeList)
+                        bool fromCommandLine, MissingFile missing, FileStamp* stamp, BaseFile* base,
+                        bool* completeList)
 {
     if (fromCommandLine && !IsValidCommandLineName(name))
         return LoadStatus::InvalidName;
@@ -28,11 +31,16 @@ LoadStatus LoadDocument(RuruDocument& doc, const std::string& name, const std::s
         LineReader reader = MakeFileLineReader(input);
         if (stamp != nullptr)
             CountReads(reader, counter);
-        read = ParseTodo(reader, doc, input.size, &complete) && (stamp == nullptr || ReadRest(reader));
+        if (base != nullptr)
+            KeepReads(reader, *base, input.size);
+        const bool wholeFile = stamp != nullptr || base != nullptr;
+        read = ParseTodo(reader, doc, input.size, &complete) && (!wholeFile || ReadRest(reader));
     }
     if (!read) {
         if (stamp != nullptr)
             *stamp = FileStamp{};
+        if (base != nullptr)
+            *base = BaseFile{};
         ClearDocument(doc);
         doc.header = std::move(header);
         doc.projectName = std::move(projectName);
@@ -57,7 +65,8 @@ std::string NotAListQuestion(const std::string& name)
                   "Replace it?";
 }
 
-WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, FileStamp* stamp)
+WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, FileStamp* stamp,
+                          BaseFile* base)
 {
     const std::string target = ResolvePath(programFolder, doc.path);
     const std::string unstorable = FindUnstorableText(doc);
@@ -72,9 +81,18 @@ WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, F
     if (noName)
         doc.projectName = kUnnamed;
     StampCounter counter;
-    WriteResult result = ReplaceFile(target, [&doc, &counter](const ChunkWrite& write) {
+    std::unique_ptr<LargePageBuffer> written;
+    if (base != nullptr) {
+        written = std::make_unique<LargePageBuffer>();
+        // A save mostly writes what the last one did, give or take a few tasks.
+        if (base->Kept())
+            written->Reserve(base->bytes->View().size() + base->bytes->View().size() / 64);
+    }
+    WriteResult result = ReplaceFile(target, [&doc, &counter, &written](const ChunkWrite& write) {
         return FormatTodo(doc, [&](std::string_view bytes) {
             counter.Add(bytes);
+            if (written)
+                written->Append(bytes);
             return write(bytes);
         });
     });
@@ -88,6 +106,10 @@ WriteResult WriteDocument(RuruDocument& doc, const std::string& programFolder, F
     doc.modified = false;
     if (stamp != nullptr)
         *stamp = FileStamp{target, counter.size, counter.checksum};
+    if (base != nullptr) {
+        written->ShrinkToFit();
+        base->bytes = std::move(written);
+    }
     return result;
 }
 

@@ -14,7 +14,9 @@
 #include "view/task_find.h"
 #include "view/viewer_state.h"
 
+#include <cstdint>
 #include <future>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,13 +25,28 @@ namespace ruru {
 
 inline constexpr const char* kVersionText = "version 0.7";
 
+// A merge that came from outside, tied to its undo step: true while its change is in the list.
+using MergeInList = std::shared_ptr<const bool>;
+
+struct MergedCopy {
+    std::string path;
+    MergeInList inList; // trashed at a save while its merge is in the list
+};
+
+// The file's changes merged into unsaved ones: what another program added, which a save
+// would take out of the file again while the merge is undone.
+struct FileMerge {
+    MergeInList inList;
+    std::vector<std::uint64_t> added; // the tasks it added to the file, hashed by their fields, sorted
+};
+
 // How the window follows its file while other programs change it.
 struct FileFollowing {
-    std::string watchedFile;               // the file whose folder is watched; empty: none
-    bool lossTold = false;                 // the person knows the file went away or cannot be read
-    std::set<std::string> offeredCopies;   // conflict copies offered this run, taken or declined
-    std::vector<std::string> mergedCopies; // merged into the document; trashed once it is saved
-    std::future<void> discarded;           // a list replaced by a reload, freed on another thread
+    bool lossTold = false;                // the person knows the file went away or cannot be read
+    std::set<std::string> offeredCopies;  // conflict copies offered this run, taken or declined
+    std::vector<MergedCopy> mergedCopies; // merged into the list since it was loaded
+    std::vector<FileMerge> fileMerges;    // since the list was loaded or saved
+    std::future<void> discarded;          // a list replaced by a reload, freed on another thread
 };
 
 struct AppContext {
@@ -45,7 +62,7 @@ struct AppContext {
 
     RuruDocument doc;
     FileStamp fileStamp; // what the document's file held when it was loaded or last saved
-    BaseFile baseFile;   // that file kept open: the base when another version is merged in
+    BaseFile baseFile;   // those bytes: the base when another version is merged in
     FileFollowing following;
     Settings settings{};
     std::string programFolder; // folder of the executable, ends with '/'

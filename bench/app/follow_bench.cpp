@@ -79,12 +79,12 @@ void BM_OutsideChangeUntilShown(benchmark::State& state)
         BuildMainWindow(ctx);
         const double heapBefore = HeapBytes();
         LoadIntoView(ctx, file, false);
-        // What loading holds beyond the list: the base, kept open, takes no heap of its own.
-        BaseFile probe;
-        const double beforeBase = HeapBytes();
-        KeepBaseFile(ctx.fileStamp, probe);
-        const double baseHeap = HeapBytes() - beforeBase;
         const double listHeap = HeapBytes() - heapBefore;
+        // What loading holds beyond the list: the base's bytes, let go of here and kept again
+        // by the first reload below.
+        const double withBase = HeapBytes();
+        ctx.baseFile = BaseFile{};
+        const double baseHeap = withBase - HeapBytes();
         UpdateStatusLine(ctx);
         QCoreApplication::processEvents();
 

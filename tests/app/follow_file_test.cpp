@@ -170,6 +170,23 @@ TEST_F(FollowFile, UnsavedChangesTakeTheOutsideChangeByMerging)
     EXPECT_TRUE(Contains(saved, "Paint door\r\nHome\r\n\r\n3\r\n1\r\n"));
 }
 
+// An editor or `cat >` writes the file in place, destroying the old contents: the merge still
+// has the loaded version as its base, so the task deleted here stays deleted.
+TEST_F(FollowFile, AWriteInPlaceKeepsAnUnsavedDelete)
+{
+    std::vector<Task> theirs = FiveTasks();
+    theirs.push_back(MakeTask("Added in place", "Home"));
+    std::vector<Task> expected = theirs;
+    expected.erase(expected.begin() + 1);
+    Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 1), Menu(item::DeleteTask),
+                 ps::AnswerMessage(MessageAnswer::Yes, "Delete Task"), ps::Check([&] {
+                     std::ofstream(file, std::ios::binary) << TodoFileBytes("L", {"Home", "Work"}, theirs);
+                 }),
+                 ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts),
+                 ps::Check([&] { EXPECT_EQ(Rows(), 5); }), Menu(item::Save), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("L", {"Home", "Work"}, expected));
+}
+
 TEST_F(FollowFile, ATaskChangedOnBothSidesIsKeptTwiceAndCounted)
 {
     Run({file}, {ps::SelectRow(kMainWindow, kTaskList, 0), Menu(item::ToggleCompleted),
@@ -196,14 +213,59 @@ TEST_F(FollowFile, ADeletedFileIsToldOnceAndWrittenAgainBySave)
     EXPECT_EQ(script.messages().size(), 1U);
 }
 
+// Undoing the merge takes another program's task out of the list: "[*]" stays however far
+// back it goes, and Save asks before it takes that task out of the file.
+TEST_F(FollowFile, UndoingAMergeKeepsTheListUnsavedAndSaveAsksBeforeRemovingTheirTasks)
+{
+    const std::string question =
+        "Saving removes 1 task that another program added to " + file + ". Save anyway?";
+    Run({file},
+        {Menu(item::MarkAllCompleted), Outside("add '" + file + "' 'Added by ruru' -c Home"),
+         ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts), Menu(item::Undo),
+         Menu(item::Undo), ps::Check([&] {
+             EXPECT_EQ(Rows(), 5);
+             EXPECT_TRUE(ctx.doc.modified);
+             EXPECT_EQ(Status(0), "[*] " + file);
+         }),
+         Menu(item::Save), ps::AnswerMessage(MessageAnswer::No, "Save Changes?", question), ps::Check([&] {
+             EXPECT_TRUE(Contains(ReadFile(file), "Added by ruru"));
+             EXPECT_TRUE(ctx.doc.modified);
+         }),
+         Menu(item::Save), ps::AnswerMessage(MessageAnswer::Yes, "Save Changes?", question), ExitClean()});
+    EXPECT_EQ(ReadFile(file), TodoFileBytes("L", {"Home", "Work"}, FiveTasks()));
+}
+
+// The list's folder deleted and made again, as a sync engine or `git checkout` may: the file
+// written there is followed again, and so is every change after a Save.
+TEST_F(FollowFile, FollowsTheFileAgainOnceItsFolderIsBack)
+{
+    const std::filesystem::path projects = folder.Projects();
+    std::vector<Task> back = FiveTasks();
+    back.push_back(MakeTask("Back again", "Home"));
+    Run({file},
+        {ps::Check([&] { std::filesystem::remove_all(projects); }),
+         ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kDeleted), ps::Check([&] {
+             std::filesystem::create_directories(projects);
+             WriteTodoFile(file, "L", {"Home", "Work"}, back);
+         }),
+         ps::AwaitMessage(MessageAnswer::Ok, kFileChangedTitle, kMergedNoConflicts), WaitForRows(6),
+         Menu(item::Save), Outside("add '" + file + "' 'After the save'"), WaitForRows(7), ExitClean()});
+}
+
 class ConflictCopies : public FollowFile {
 protected:
     ConflictCopies() { ctx.userFolders.dataHome = folder.Path() + "share/"; }
 
     std::string Copy(const std::string& stamp, const std::string& extraTask)
     {
+        return Copy(stamp, std::vector<std::string>{extraTask});
+    }
+    // The list with `extraTasks` after its own.
+    std::string Copy(const std::string& stamp, const std::vector<std::string>& extraTasks)
+    {
         std::vector<Task> tasks = FiveTasks();
-        tasks.push_back(MakeTask(extraTask, "Home"));
+        for (const std::string& text : extraTasks)
+            tasks.push_back(MakeTask(text, "Home"));
         return WriteTodoFile(folder.Projects() + "list.sync-conflict-" + stamp + "-ABCDEF1.vlr", "L",
                              {"Home", "Work"}, tasks);
     }
@@ -250,6 +312,51 @@ TEST_F(ConflictCopies, ADeclinedCopyStaysAndIsNotOfferedAgain)
     EXPECT_FALSE(std::filesystem::exists(later));
     EXPECT_TRUE(std::filesystem::exists(Trashed(later)));
     EXPECT_EQ(script.messages().size(), 2U);
+}
+
+// The copy's fate follows its merge: undone, the copy stays at Save and is offered again at
+// the next Open; redone, it goes to the trash at the next Save.
+TEST_F(ConflictCopies, AnUndoneMergeLeavesTheCopyToBeOfferedAgain)
+{
+    const std::string copy = Copy("20240501-093000", "From the laptop");
+    Run({file}, {ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle), Menu(item::Undo),
+                 Menu(item::Save), ps::Check([&] {
+                     EXPECT_TRUE(std::filesystem::exists(copy));
+                     EXPECT_FALSE(std::filesystem::exists(Trashed(copy)));
+                 }),
+                 Menu(item::Open), ps::AnswerOpenFile(file),
+                 ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle), Menu(item::Undo),
+                 Menu(item::Redo), Menu(item::Save), ExitClean()});
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(std::filesystem::exists(Trashed(copy)));
+    EXPECT_TRUE(Contains(ReadFile(file), "From the laptop\r\n"));
+    EXPECT_EQ(script.messages().size(), 2U);
+}
+
+// Copies found together are asked about once, merged as one step and each trashed at Save.
+TEST_F(ConflictCopies, ManyCopiesAreAskedAboutOnce)
+{
+    std::vector<std::string> copies;
+    std::vector<std::string> extra;
+    std::string names;
+    for (int n = 10; n < 22; ++n) {
+        extra.push_back("Task " + std::to_string(n));
+        copies.push_back(Copy("20240501-0930" + std::to_string(n), extra));
+        if (n < 20)
+            names += "\n\r" + std::filesystem::path(copies.back()).filename().string();
+    }
+    const std::string question = "Syncthing kept 12 conflicting copies of this list:" + names +
+                                 "\n\rand 2 more\n\rMerge 12 conflict copies into the list? Once the list is "
+                                 "saved, the copies go to the trash.";
+    Run({file}, {ps::AnswerMessage(MessageAnswer::Yes, kConflictCopyTitle, question), ps::Check([&] {
+                     EXPECT_EQ(Rows(), 17);
+                     EXPECT_EQ(platform::MenuItemCaption(*gui, kMainWindow, item::Undo),
+                               "Undo Merge Conflict Copies");
+                 }),
+                 Menu(item::Save), ExitClean()});
+    for (const std::string& copy : copies)
+        EXPECT_TRUE(std::filesystem::exists(Trashed(copy))) << copy;
+    EXPECT_EQ(script.messages().size(), 1U);
 }
 
 } // namespace

@@ -38,10 +38,14 @@ class OutsideChange : public AppTest {
 protected:
     std::string file = WriteTodoFile(folder.Projects() + "list.vlr", "L", {"Home", "Work"}, FiveTasks());
 
-    // Every run starts by ending the folder watch, so only Save can notice a change.
+    // Ends the folder watch, so only Save can notice a change; every save sets it up again.
+    ps::Step Unwatch()
+    {
+        return ps::Check([this] { platform::WatchFolder(*gui, {}, {}); });
+    }
     int RunUnwatched(std::vector<ps::Step> steps)
     {
-        script.Add({ps::Check([this] { platform::WatchFolder(*gui, {}, {}); })});
+        script.Add({Unwatch()});
         return Run({file}, std::move(steps));
     }
 
@@ -62,7 +66,7 @@ TEST_F(OutsideChange, SaveMergesItAndTheNextOutsideChangeToo)
                       EXPECT_EQ(Rows(), 6);
                   }),
                   // What was just saved is the new base: a second Save merges nothing...
-                  Menu(item::Save),
+                  Menu(item::Save), Unwatch(),
                   // ...until the file changes again.
                   AddFromTheTerminal("Second"), Menu(item::MarkAllNotCompleted), Menu(item::Save),
                   ps::AnswerMessage(MessageAnswer::Ok, kTitle, kMerged), ExitClean()});

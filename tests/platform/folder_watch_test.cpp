@@ -1,6 +1,6 @@
 // The folder watch as savers meet it: a new file renamed over the watched name, a write in
-// place and a removal each arrive as a folder change, and a new watch replaces the old one. Waits are bounded
-// by a deadline, never a sleep.
+// place, a removal and the folder made again each arrive as a folder change, and a new watch
+// replaces the old one. Waits are bounded by a deadline, never a sleep.
 #include "gui_test_fixture.h"
 
 #include <QCoreApplication>
@@ -85,6 +85,28 @@ TEST_F(FolderWatch, EveryWayASaverChangesTheFileIsReported)
     EXPECT_EQ(NextEvent(), kFolderChanged);
     std::filesystem::remove(file);
     EXPECT_EQ(NextEvent(), kFolderChanged);
+}
+
+// The folder deleted (with the folders above it, up to `depth` levels) and made again: both
+// are reported, and the watch is on the new folder from then on.
+TEST_F(FolderWatch, AFolderMadeAgainIsWatchedAgain)
+{
+    for (const int depth : {1, 2}) {
+        const std::filesystem::path top = folder.path / "top";
+        const std::filesystem::path lists = depth == 1 ? top : top / "lists";
+        std::filesystem::create_directories(lists);
+        std::ofstream(lists / "list.vlr") << "old";
+        ASSERT_TRUE(WatchFolder(*gui, lists.string() + "/",
+                                [](std::string_view name) { return name == "list.vlr"; }));
+        std::filesystem::remove_all(top);
+        EXPECT_EQ(NextEvent(), kFolderChanged) << depth;
+        std::filesystem::create_directories(lists);
+        EXPECT_EQ(NextEvent(), kFolderChanged) << depth;
+        std::ofstream(lists / "list.vlr") << "new";
+        EXPECT_EQ(NextEvent(), kFolderChanged) << depth;
+        std::filesystem::remove_all(top);
+        EXPECT_EQ(NextEvent(), kFolderChanged) << depth;
+    }
 }
 
 TEST_F(FolderWatch, ANewWatchReplacesTheOldOneAndAMissingFolderIsRefused)

@@ -1,6 +1,6 @@
-// What following a file rests on in storage: the base kept open survives a saver that renames
-// a new file over it and owns up when the file was written in place, and conflict copies are
-// told from other names by Syncthing's exact pattern.
+// What following a file rests on in storage: the base survives whatever another program does
+// to the file and follows this program's saves, and conflict copies are told from other names
+// by Syncthing's exact pattern.
 #include "pipe_guard.h"
 #include "storage/base_file.h"
 #include "storage/conflict_copies.h"
@@ -19,45 +19,66 @@ using test::WriteBytes;
 const std::string kOld = "ruru v0.1\r\nL\r\n1\r\nHome\r\n1\r\nPaint door\r\nHome\r\n\r\n2\r\n0\r\n\r\n1\r\n";
 const std::string kNew = "ruru v0.1\r\nL\r\n1\r\nHome\r\n1\r\nPaint fence\r\nHome\r\n\r\n2\r\n0\r\n\r\n1\r\n";
 
-struct Kept {
-    TempFolder dir;
-    std::string file = dir.File("list.vlr");
-    BaseFile base;
+std::string FirstText(const BaseFile& base)
+{
+    RuruDocument doc;
+    if (!ReadBaseFile(base, doc) || doc.tasks.Count() == 0)
+        return "(no base)";
+    return doc.tasks[0].text;
+}
 
-    Kept()
-    {
+// Whatever another program does to the file, the base stays the version loaded or saved.
+TEST(BaseFile, KeepsTheLoadedVersionWhateverHappensToTheFile)
+{
+    struct Case {
+        const char* name;
+        void (*change)(const std::string& file);
+    };
+    const Case cases[] = {
+        {"renamed over",
+         [](const std::string& file) {
+             WriteBytes(file + ".new", kNew);
+             std::filesystem::rename(file + ".new", file);
+         }},
+        {"written in place", [](const std::string& file) { WriteBytes(file, kNew); }},
+        {"deleted", [](const std::string& file) { std::filesystem::remove(file); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const std::string file = dir.File("list.vlr");
         WriteBytes(file, kOld);
         RuruDocument doc;
         FileStamp stamp;
-        if (LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp) == LoadStatus::Loaded)
-            KeepBaseFile(stamp, base);
+        BaseFile base;
+        ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &base), LoadStatus::Loaded);
+        c.change(file);
+        EXPECT_EQ(FirstText(base), "Paint door") << c.name;
+        // Read twice: the kept bytes are not used up.
+        EXPECT_EQ(FirstText(base), "Paint door") << c.name;
     }
-};
-
-TEST(BaseFile, ReadsTheLoadedVersionAfterARenameReplacedIt)
-{
-    Kept kept;
-    WriteBytes(kept.file + ".new", kNew);
-    std::filesystem::rename(kept.file + ".new", kept.file);
-    RuruDocument base;
-    ASSERT_TRUE(ReadBaseFile(kept.base, base));
-    ASSERT_EQ(base.tasks.Count(), 1U);
-    EXPECT_EQ(base.tasks[0].text, "Paint door");
-    // Read twice: the descriptor is not used up.
-    ASSERT_TRUE(ReadBaseFile(kept.base, base));
-    EXPECT_EQ(base.tasks[0].text, "Paint door");
 }
 
-TEST(BaseFile, IsGoneWhenTheFileWasWrittenInPlaceOrNeverKept)
+TEST(BaseFile, FollowsSavesAndIsEmptiedByAFailedLoad)
 {
-    Kept kept;
-    WriteBytes(kept.file, kNew);
-    RuruDocument base;
-    EXPECT_FALSE(ReadBaseFile(kept.base, base));
-    EXPECT_FALSE(ReadBaseFile(BaseFile{}, base));
-    BaseFile none;
-    KeepBaseFile(FileStamp{}, none);
-    EXPECT_FALSE(ReadBaseFile(none, base));
+    TempFolder dir;
+    const std::string file = dir.File("list.vlr");
+    WriteBytes(file, kOld);
+    RuruDocument doc;
+    FileStamp stamp;
+    BaseFile base;
+    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &base), LoadStatus::Loaded);
+    doc.tasks.EditAt(0, [](Task& task) { task.text = "Paint gate"; });
+    ASSERT_TRUE(WriteDocument(doc, "/", &stamp, &base).ok);
+    WriteBytes(file, kNew);
+    EXPECT_EQ(FirstText(base), "Paint gate");
+    // A save that fails keeps the base of the file that is still there.
+    doc.path = dir.File("missing/list.vlr");
+    ASSERT_FALSE(WriteDocument(doc, "/", &stamp, &base).ok);
+    EXPECT_EQ(FirstText(base), "Paint gate");
+    EXPECT_EQ(LoadDocument(doc, dir.File("gone.vlr"), "/", false, MissingFile::Fail, &stamp, &base),
+              LoadStatus::Unreadable);
+    EXPECT_FALSE(base.Kept());
+    EXPECT_EQ(FirstText(BaseFile{}), "(no base)");
 }
 
 TEST(ConflictCopies, NamesFollowSyncthingsPattern)

@@ -60,11 +60,13 @@ TEST(TodoFile, TheStampSaysWhetherTheFileWasACompleteList)
     ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp), LoadStatus::Loaded);
     EXPECT_FALSE(stamp.completeList);
     bool complete = true;
-    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, nullptr, &complete), LoadStatus::Loaded);
+    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, nullptr, nullptr, &complete),
+              LoadStatus::Loaded);
     EXPECT_FALSE(complete) << "known without a stamp too";
     ASSERT_TRUE(WriteDocument(doc, "/", &stamp).ok);
     EXPECT_TRUE(stamp.completeList) << "what was written is a list";
-    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &complete), LoadStatus::Loaded);
+    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, nullptr, &complete),
+              LoadStatus::Loaded);
     EXPECT_TRUE(stamp.completeList);
     EXPECT_TRUE(complete);
 }

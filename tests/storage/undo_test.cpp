@@ -9,8 +9,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace ruru {
@@ -213,6 +215,37 @@ TEST(Undo, ModifiedFollowsTheSavedPoint)
     SetProjectName(doc, "Elsewhere");
     UndoChange(doc);
     EXPECT_TRUE(doc.modified);
+}
+
+// A followed step answers whether its change is in the list through Undo, Redo, being
+// overwritten while undone and being dropped while done.
+TEST(Undo, AFollowedStepTellsWhetherItsChangeIsInTheList)
+{
+    RuruDocument doc = Fixture();
+    doc.history.SetLimits({.bytes = std::size_t{1} << 20, .steps = 2});
+    SetProjectName(doc, "a");
+    const std::shared_ptr<const bool> kept = doc.history.FollowNewestStep();
+    EXPECT_EQ(doc.history.FollowNewestStep(), kept) << "one answer per step";
+    SetProjectName(doc, "b");
+    const std::shared_ptr<const bool> overwritten = doc.history.FollowNewestStep();
+    const std::vector<std::pair<std::function<void()>, std::pair<bool, bool>>> moves{
+        {[&] { UndoChange(doc); }, {true, false}},
+        {[&] { UndoChange(doc); }, {false, false}},
+        {[&] { RedoChange(doc); }, {true, false}},
+        {[&] { RedoChange(doc); }, {true, true}},
+        {[&] { UndoChange(doc); }, {true, false}},
+        {[&] { SetProjectName(doc, "c"); }, {true, false}}, // "b" can no longer come back
+        {[&] { SetProjectName(doc, "d"); }, {true, false}}, // "a" dropped: in the list for good
+        {[&] { UndoChange(doc); }, {true, false}},
+        {[&] { UndoChange(doc); }, {true, false}},
+    };
+    for (std::size_t n = 0; n < moves.size(); ++n) {
+        moves[n].first();
+        EXPECT_EQ(std::make_pair(*kept, *overwritten), moves[n].second) << "after move " << n;
+    }
+    RuruDocument off = Fixture();
+    off.history.SetRecording(false);
+    EXPECT_TRUE(*off.history.FollowNewestStep());
 }
 
 TEST(Undo, KeepsWhatAChangeChangedNotTheList)
