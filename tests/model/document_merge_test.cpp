@@ -107,20 +107,7 @@ TEST(DocumentMerge, TasksMergeByTheRules)
         {"all deleted mine, one changed theirs", "a b c", "", "a B c", "B", 1},
         {"empty base", "", "a", "b", "a b", 0},
         {"two conflicts in a row", "a b c", "A B c", "a2 b2 c", "A a2 B b2 c", 2},
-    };
-    for (const TaskCase& c : cases) {
-        const RuruDocument mine = Doc("", c.mine);
-        const RuruDocument theirs = Doc("", c.theirs);
-        ExpectOutcome(MergeDocuments(Doc("", c.base), mine, theirs), c);
-        // Taking the tasks out of the sides instead of copying them changes nothing.
-        ExpectOutcome(MergeDocuments(Doc("", c.base), RuruDocument(mine), RuruDocument(theirs)), c);
-    }
-}
-
-// Where both sides added tasks in one gap of the base, the two runs are aligned first.
-TEST(DocumentMerge, TasksAddedAtOnePlaceOnBothSidesComeOnce)
-{
-    const TaskCase cases[] = {
+        // Where both sides added tasks in one gap of the base, the two runs are aligned first.
         {"one side added one more to an empty base", "", "a b c d", "a b c d e", "a b c d e", 0},
         {"one side added one more between two", "a z", "a x z", "a x y z", "a x y z", 0},
         {"the same added on both", "a z", "a x y z", "a x y z", "a x y z", 0},
@@ -133,9 +120,14 @@ TEST(DocumentMerge, TasksAddedAtOnePlaceOnBothSidesComeOnce)
         const RuruDocument mine = Doc("", c.mine);
         const RuruDocument theirs = Doc("", c.theirs);
         ExpectOutcome(MergeDocuments(Doc("", c.base), mine, theirs), c);
+        // Taking the tasks out of the sides instead of copying them changes nothing.
         ExpectOutcome(MergeDocuments(Doc("", c.base), RuruDocument(mine), RuruDocument(theirs)), c);
     }
-    // Categories added at one place are aligned the same way, keeping both sides' order.
+}
+
+// Categories added at one place on both sides are aligned as tasks are, keeping both sides' order.
+TEST(DocumentMerge, CategoriesAddedAtOnePlaceOnBothSidesComeOnce)
+{
     const MergeOutcome categories = MergeDocuments(Doc("A Z", ""), Doc("A X P Z", ""), Doc("A Q X Z", ""));
     EXPECT_EQ(Names(categories.doc), "A Q X P Z");
     EXPECT_EQ(categories.conflicts, 0U);
