@@ -1,5 +1,6 @@
 #include "cli/cli_files.h"
 
+#include "cli/export_output.h"
 #include "model/document_edits.h"
 #include "storage/file_input.h"
 #include "storage/file_lock.h"
@@ -140,11 +141,6 @@ int FinishAfterChange(const std::string& done, int code)
                      std::strerror(error));
     }
     return code;
-}
-
-bool ShownUnder(const Task& task, const std::string& filter)
-{
-    return filter == kAllCategories || task.category == filter;
 }
 
 bool TaskPositionsOfRows(const RuruDocument& doc, const std::string& filter,

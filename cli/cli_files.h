@@ -63,7 +63,4 @@ bool TaskPositionsOfRows(const RuruDocument& doc, const std::string& filter,
                          std::span<const std::string> rows, std::vector<std::size_t>& positions,
                          std::string& problem);
 
-// Whether the task at `position` shows under the filter ("All" shows every task).
-bool ShownUnder(const Task& task, const std::string& filter);
-
 } // namespace ruru

@@ -49,7 +49,7 @@ constexpr std::array<OptionSpec, 6> kImportOptions{{
     kForceOption,
 }};
 constexpr std::array<OptionSpec, 2> kExportOptions{{
-    {'\0', "format", "FORMAT", "csv, json or todotxt (required)"},
+    {'\0', "format", "FORMAT", "csv, json, todotxt, markdown or html (required)"},
     {'c', "category", "CATEGORY", "export only this category's tasks"},
 }};
 
@@ -77,8 +77,8 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      1,
      1,
      CompletionCommand},
-    {"export", "export FILE --format csv|json|todotxt [-c CATEGORY]",
-     "print the tasks as CSV, JSON or todo.txt",
+    {"export", "export FILE --format csv|json|todotxt|markdown|html [-c CATEGORY]",
+     "print the tasks as CSV, JSON, todo.txt, Markdown or HTML",
      "Prints the tasks in another format; the file is not changed. A CATEGORY the list does not have is "
      "refused.\n"
      "csv: RFC 4180 with a header line and the six columns of `ruru rows`, CR LF line ends; fields "
@@ -90,7 +90,17 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "todotxt: one line per task: \"x \" when completed, priorities 5 to 1 as (A) to (E) (on a "
      "completed task as pri:A to pri:E), the text, the category as +CATEGORY, the note as note:NOTE "
      "and the attached file as file:PATH. In the category and the values %, space and control "
-     "bytes are written as %XX.",
+     "bytes are written as %XX.\n"
+     "markdown: the project name as a heading, a heading per category in list order over its tasks "
+     "as \"- [ ] TEXT (priority P)\" or \"- [x] ...\", the note and a link to the attached file on "
+     "indented lines below; tasks of a category the list does not have follow under a heading per "
+     "such category (\"(no category)\" for none). Markup characters get a backslash and line breaks "
+     "stay inside the task.\n"
+     "html: one self-contained page with the project name and a table of the six columns of `ruru "
+     "rows`; & < > \" ' are written as character references.\n"
+     "In markdown and html a byte that is not UTF-8, and in html a control character other than TAB, "
+     "LF and CR, is written as U+FFFD; attached files are linked as file: URLs (relative paths as "
+     "relative links) with their bytes percent-encoded.",
      kExportOptions, 1, 1, ExportCommand},
     {"new", "new FILE [--name NAME]", "create an empty list",
      "Creates FILE as an empty list with the project name NAME, byte for byte what the program's New "

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 
 #include "cli/cli_files.h"
+#include "cli/export_output.h"
 #include "cli/row_output.h"
 #include "model/completion.h"
 #include "model/document.h"

@@ -10,10 +10,11 @@ int ExportCommand(const CliContext& context, const Arguments& args)
 {
     const std::optional<std::string> name = args.Value("format");
     if (!name)
-        return UsageError("export", "say which format with --format csv, json or todotxt");
+        return UsageError("export", "say which format with --format csv, json, todotxt, markdown or html");
     const std::optional<ExportFormat> format = ExportFormatNamed(*name);
     if (!format)
-        return UsageError("export", "the format is csv, json or todotxt, not \"" + *name + "\"");
+        return UsageError("export",
+                          "the format is csv, json, todotxt, markdown or html, not \"" + *name + "\"");
     RuruDocument doc;
     if (!LoadExisting(context, args.operands[0], doc))
         return kExitFileError;

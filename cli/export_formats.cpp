@@ -1,9 +1,11 @@
 #include "cli/export_formats.h"
 
+#include "cli/export_html.h"
+#include "cli/export_markdown.h"
+#include "cli/export_output.h"
 #include "model/text_rules.h"
 
 #include <array>
-#include <charconv>
 
 namespace ruru {
 
@@ -15,49 +17,14 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name)
         return ExportFormat::Json;
     if (name == "todotxt")
         return ExportFormat::TodoTxt;
+    if (name == "markdown")
+        return ExportFormat::Markdown;
+    if (name == "html")
+        return ExportFormat::Html;
     return std::nullopt;
 }
 
 namespace {
-
-constexpr std::size_t kPieceSize = std::size_t{1} << 20; // bytes handed to `write` at a time
-
-// Collects output and hands it on in large pieces.
-struct Output {
-    const ChunkWrite& write;
-    std::string pending{};
-    bool ok = true;
-
-    void Add(std::string_view bytes) { pending.append(bytes); }
-    void Add(char byte) { pending.push_back(byte); }
-    void Number(std::int64_t value)
-    {
-        char digits[24];
-        const auto result = std::to_chars(digits, digits + sizeof digits, value);
-        pending.append(digits, result.ptr);
-    }
-    void Hex(unsigned char byte)
-    {
-        constexpr std::string_view kDigits = "0123456789ABCDEF";
-        pending.push_back(kDigits[byte >> 4]);
-        pending.push_back(kDigits[byte & 0xF]);
-    }
-    // Ends a record; hands the output on when enough has gathered.
-    bool EndRecord(std::string_view lineEnd)
-    {
-        pending.append(lineEnd);
-        if (pending.size() >= kPieceSize)
-            Flush();
-        return ok;
-    }
-    bool Flush()
-    {
-        if (ok && !pending.empty())
-            ok = write(pending);
-        pending.clear();
-        return ok;
-    }
-};
 
 // ---- CSV ----
 
@@ -86,39 +53,6 @@ void CsvRecord(Output& out, const std::array<std::string_view, kRowColumns>& fie
 }
 
 // ---- JSON ----
-
-// Length of the valid UTF-8 sequence at text[at], 0 when the bytes there are not one (overlong
-// forms, surrogates and values above U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF; // bounds of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
 
 bool IsUtf8(std::string_view text)
 {
@@ -316,8 +250,7 @@ bool ExportDocument(const RuruDocument& doc, ExportFormat format, const std::str
                     const ChunkWrite& write)
 {
     Output out{write};
-    const bool all = filter == kAllCategories;
-    const auto shown = [&](const Task& task) { return all || task.category == filter; };
+    const auto shown = [&](const Task& task) { return ShownUnder(task, filter); };
     switch (format) {
     case ExportFormat::Csv:
         CsvRecord(out, {"Task", "Category", "Priority", "Notes", "Completed", "External File"});
@@ -374,6 +307,14 @@ bool ExportDocument(const RuruDocument& doc, ExportFormat format, const std::str
             if (!out.EndRecord("\n"))
                 return false;
         }
+        break;
+    case ExportFormat::Markdown:
+        if (!WriteMarkdown(doc, filter, out))
+            return false;
+        break;
+    case ExportFormat::Html:
+        if (!WriteHtml(doc, filter, out))
+            return false;
         break;
     }
     return out.Flush();

@@ -1,6 +1,7 @@
 // The list in the formats other tools read: CSV for spreadsheets, JSON for programs, todo.txt
-// for the plain-text task tools. Each keeps the bytes of the texts; where a format cannot hold
-// a byte as it is, the escape used is the one written below and in ruru(1).
+// for the plain-text task tools, Markdown and HTML for people to read. The first three keep the
+// bytes of the texts; where a format cannot hold a byte as it is, the escape used is the one
+// written below and in ruru(1).
 #pragma once
 
 #include "model/document.h"
@@ -12,9 +13,9 @@
 
 namespace ruru {
 
-enum class ExportFormat { Csv, Json, TodoTxt };
+enum class ExportFormat { Csv, Json, TodoTxt, Markdown, Html };
 
-// "csv", "json" or "todotxt".
+// "csv", "json", "todotxt", "markdown" or "html".
 std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 
 // Writes the tasks shown under `filter` ("All" for every task) in `format`:
@@ -32,6 +33,7 @@ std::optional<ExportFormat> ExportFormatNamed(std::string_view name);
 //   '%', space and the other bytes up to 0x20 and 0x7F are written as %XX. A text that a
 //   todo.txt reader would take for a mark where it stands (a leading "x" or "(A)" word, a date)
 //   gets its first byte written as %XX.
+// - Markdown and HTML: as cli/export_markdown.h and cli/export_html.h describe.
 // False when `write` refused a piece.
 bool ExportDocument(const RuruDocument& doc, ExportFormat format, const std::string& filter,
                     const ChunkWrite& write);
