@@ -27,6 +27,21 @@ std::string FirstText(const BaseFile& base)
     return doc.tasks[0].text;
 }
 
+// kOld loaded from a file of its own, with its stamp and base.
+struct LoadedList {
+    TempFolder dir;
+    std::string file = dir.File("list.vlr");
+    RuruDocument doc;
+    FileStamp stamp;
+    BaseFile base;
+
+    LoadedList()
+    {
+        WriteBytes(file, kOld);
+        EXPECT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &base), LoadStatus::Loaded);
+    }
+};
+
 // Whatever another program does to the file, the base stays the version loaded or saved.
 TEST(BaseFile, KeepsTheLoadedVersionWhateverHappensToTheFile)
 {
@@ -44,29 +59,18 @@ TEST(BaseFile, KeepsTheLoadedVersionWhateverHappensToTheFile)
         {"deleted", [](const std::string& file) { std::filesystem::remove(file); }},
     };
     for (const Case& c : cases) {
-        TempFolder dir;
-        const std::string file = dir.File("list.vlr");
-        WriteBytes(file, kOld);
-        RuruDocument doc;
-        FileStamp stamp;
-        BaseFile base;
-        ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &base), LoadStatus::Loaded);
-        c.change(file);
-        EXPECT_EQ(FirstText(base), "Paint door") << c.name;
+        LoadedList list;
+        c.change(list.file);
+        EXPECT_EQ(FirstText(list.base), "Paint door") << c.name;
         // Read twice: the kept bytes are not used up.
-        EXPECT_EQ(FirstText(base), "Paint door") << c.name;
+        EXPECT_EQ(FirstText(list.base), "Paint door") << c.name;
     }
 }
 
 TEST(BaseFile, FollowsSavesAndIsEmptiedByAFailedLoad)
 {
-    TempFolder dir;
-    const std::string file = dir.File("list.vlr");
-    WriteBytes(file, kOld);
-    RuruDocument doc;
-    FileStamp stamp;
-    BaseFile base;
-    ASSERT_EQ(LoadDocument(doc, file, "/", false, MissingFile::Fail, &stamp, &base), LoadStatus::Loaded);
+    LoadedList list;
+    auto& [dir, file, doc, stamp, base] = list;
     doc.tasks.EditAt(0, [](Task& task) { task.text = "Paint gate"; });
     ASSERT_TRUE(WriteDocument(doc, "/", &stamp, &base).ok);
     WriteBytes(file, kNew);
