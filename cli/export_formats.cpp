@@ -1,6 +1,7 @@
 #include "cli/export_formats.h"
 
 #include "model/text_rules.h"
+#include "model/utf8_bytes.h"
 
 #include <array>
 #include <charconv>
@@ -87,50 +88,6 @@ void CsvRecord(Output& out, const std::array<std::string_view, kRowColumns>& fie
 
 // ---- JSON ----
 
-// Length of the valid UTF-8 sequence at text[at], 0 when the bytes there are not one (overlong
-// forms, surrogates and values above U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF; // bounds of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, at);
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
-}
-
 void JsonString(Output& out, std::string_view text)
 {
     out.Add('"');
@@ -156,23 +113,6 @@ void JsonString(Output& out, std::string_view text)
     out.Add('"');
 }
 
-void Base64(Output& out, std::string_view bytes)
-{
-    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        const std::size_t left = bytes.size() - at;
-        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
-        if (left > 1)
-            group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-        if (left > 2)
-            group |= static_cast<unsigned char>(bytes[at + 2]);
-        out.Add(kAlphabet[(group >> 18) & 63]);
-        out.Add(kAlphabet[(group >> 12) & 63]);
-        out.Add(left > 1 ? kAlphabet[(group >> 6) & 63] : '=');
-        out.Add(left > 2 ? kAlphabet[group & 63] : '=');
-    }
-}
-
 // One JSON object's members, with the commas between them.
 struct JsonObject {
     Output& out;
@@ -194,7 +134,7 @@ struct JsonObject {
             return;
         Key(std::string(key) + "Base64");
         out.Add('"');
-        Base64(out, text);
+        out.Add(Base64(text));
         out.Add('"');
     }
     void Number(std::string_view key, std::int64_t value)
