@@ -95,7 +95,8 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "DESCRIPTION, the category as CATEGORIES, completed as STATUS:COMPLETED, the attached file as "
      "a file:// URI in ATTACH (a relative one taken in the current folder), priorities 5, 4, 3, 2, "
      "1 as PRIORITY 1, 3, 5, 7, 9 and any other priority text in X-VELORIN-RURU-PRIORITY. A text "
-     "that is not valid UTF-8 or holds control bytes is written with U+FFFD in their place, and its "
+     "that is not valid UTF-8 or holds control bytes (in a category or priority text also a comma or "
+     "semicolon) is written with U+FFFD in their place, and its "
      "exact bytes go in base64 into X-VELORIN-RURU-SUMMARY-BASE64 (or -DESCRIPTION-, -CATEGORIES-, "
      "-PRIORITY-). Each UID is made from the list's path and the task's place in it, so an "
      "unchanged list exports the same UIDs again.",
