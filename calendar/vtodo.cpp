@@ -148,8 +148,8 @@ std::string PriorityOfNumber(int number)
     return number >= 1 && number <= 9 ? std::string(kBands[static_cast<std::size_t>(number)]) : std::string();
 }
 
-// The attached file of the first ATTACH by URI: the path of a local file URI, any other URI
-// as it is.
+// The path of the first ATTACH that is a file of this machine. Another URI is no file the
+// program could open, so it is left out.
 std::string AttachedFile(icalcomponent* todo)
 {
     for (icalproperty* property = icalcomponent_get_first_property(todo, ICAL_ATTACH_PROPERTY); property;
@@ -158,11 +158,8 @@ std::string AttachedFile(icalcomponent* todo)
         if (!attach || !icalattach_get_is_url(attach))
             continue;
         const char* url = icalattach_get_url(attach);
-        if (!url)
-            continue;
-        if (const std::optional<FileUri> uri = ParseFileUri(url); uri && IsLocalHost(uri->host))
+        if (const std::optional<FileUri> uri = ParseFileUri(url ? url : ""); uri && IsLocalHost(uri->host))
             return OnOneLine(uri->path);
-        return OnOneLine(url);
     }
     return {};
 }
@@ -176,7 +173,9 @@ Component VtodoOfTask(const Task& task, const VtodoPlace& place)
     const icaltimetype now = icaltime_from_timet_with_zone(place.now, 0, icaltimezone_get_utc_timezone());
     icalcomponent_add_property(out, icalproperty_new_uid(std::string(place.uid).c_str()));
     icalcomponent_add_property(out, icalproperty_new_dtstamp(now));
-    AddText(out, kSummary, task.text);
+    // libical refuses an empty value, so an empty text has no SUMMARY, as no note has no DESCRIPTION.
+    if (!task.text.empty())
+        AddText(out, kSummary, task.text);
     if (!task.notes.empty())
         AddText(out, kDescription, task.notes);
     if (!task.category.empty())

@@ -153,7 +153,8 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "Appends each VTODO of the iCalendar file CALENDAR as a task, numbered as `ruru add` numbers it, "
      "with its fields as `ruru export --format ics` writes them: PRIORITY is read by bands (1-2 as "
      "5, 3-4 as 4, 5 as 3, 6-7 as 2, 8-9 as 1, none or 0 as no priority), the first of its "
-     "CATEGORIES is the category, added at the end of the categories when the list lacks it, and "
+     "CATEGORIES is the category, added at the end of the categories when the list lacks it, an ATTACH that "
+     "is no file of this machine is left out, and "
      "line breaks, which a list cannot hold, become spaces. Events and the other components are "
      "ignored and counted. Prints how many tasks were added and how many components ignored. A "
      "CALENDAR that is no valid iCalendar file adds nothing and exits 2.",
