@@ -110,8 +110,7 @@ bool ReadCalendar(std::string_view text, CalendarTasks& read, std::string& probl
         }
         return true;
     }
-    problem = "it is no calendar: it begins with BEGIN:" + std::string(icalcomponent_kind_to_string(kind)) +
-              ", not BEGIN:VCALENDAR";
+    problem = "it is no calendar: it does not begin with BEGIN:VCALENDAR";
     return false;
 }
 
