@@ -56,6 +56,15 @@ std::string Writable(std::string_view text, bool plainOnly)
     return out;
 }
 
+// libical drops the blanks at either end of a value as it reads it.
+std::string_view WithoutEndBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string BytesPropertyName(const TextProperty& property)
 {
     std::string name = property.name;
@@ -84,7 +93,7 @@ void AddText(icalcomponent* todo, const TextProperty& property, const std::strin
 {
     const std::string writable = Writable(text, property.plainOnly);
     icalcomponent_add_property(todo, NewText(property, writable));
-    if (writable != text)
+    if (writable != text || WithoutEndBlanks(text).size() != text.size())
         icalcomponent_add_property(todo, NewX(BytesPropertyName(property).c_str(), Base64(text).c_str()));
 }
 
@@ -135,7 +144,7 @@ std::optional<std::string> ReadText(icalcomponent* todo, const TextProperty& pro
     if (icalproperty* carried = FindX(todo, BytesPropertyName(property))) {
         const char* encoded = icalproperty_get_x(carried);
         if (std::optional<std::string> bytes = FromBase64(encoded ? encoded : "");
-            bytes && Writable(*bytes, property.plainOnly) == text)
+            bytes && WithoutEndBlanks(Writable(*bytes, property.plainOnly)) == text)
             text = std::move(*bytes);
     }
     return OnOneLine(std::move(text));

@@ -8,7 +8,8 @@
 //
 // Texts are bytes, iCalendar's are UTF-8 without control characters: a text that cannot be
 // written as it is is written with U+FFFD for each byte it cannot hold, and its exact bytes go
-// base64 into X-VELORIN-RURU-<PROPERTY>-BASE64 beside it. Reading takes those bytes back only
+// base64 into X-VELORIN-RURU-<PROPERTY>-BASE64 beside it. So do the bytes of a text that
+// begins or ends with a blank, which libical drops when it reads. Reading takes those bytes back only
 // while the property still reads as that replacement of them, so a text another program has
 // changed since wins.
 #pragma once

@@ -98,7 +98,8 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "that is not valid UTF-8 or holds control bytes (in a category or priority text also a comma or "
      "semicolon) is written with U+FFFD in their place, and its "
      "exact bytes go in base64 into X-VELORIN-RURU-SUMMARY-BASE64 (or -DESCRIPTION-, -CATEGORIES-, "
-     "-PRIORITY-). Each UID is made from the list's path and the task's place in it, so an "
+     "-PRIORITY-), as do those of a text beginning or ending with a blank. Each UID is made from the list's "
+     "path and the task's place in it, so an "
      "unchanged list exports the same UIDs again.",
      kExportOptions, 1, 1, ExportCommand},
     {"new", "new FILE [--name NAME]", "create an empty list",
