@@ -65,6 +65,14 @@ std::string_view WithoutEndBlanks(std::string_view text)
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The value written for a text: U+FFFD alone for nothing but blanks, which libical would read
+// as no value at all.
+std::string Shown(std::string_view text, bool plainOnly)
+{
+    std::string shown = Writable(text, plainOnly);
+    return WithoutEndBlanks(shown).empty() ? std::string(kReplacement) : shown;
+}
+
 std::string BytesPropertyName(const TextProperty& property)
 {
     std::string name = property.name;
@@ -91,9 +99,9 @@ icalproperty* NewText(const TextProperty& property, const std::string& value)
 
 void AddText(icalcomponent* todo, const TextProperty& property, const std::string& text)
 {
-    const std::string writable = Writable(text, property.plainOnly);
-    icalcomponent_add_property(todo, NewText(property, writable));
-    if (writable != text || WithoutEndBlanks(text).size() != text.size())
+    const std::string shown = Shown(text, property.plainOnly);
+    icalcomponent_add_property(todo, NewText(property, shown));
+    if (shown != text || WithoutEndBlanks(text).size() != text.size())
         icalcomponent_add_property(todo, NewX(BytesPropertyName(property).c_str(), Base64(text).c_str()));
 }
 
@@ -144,7 +152,7 @@ std::optional<std::string> ReadText(icalcomponent* todo, const TextProperty& pro
     if (icalproperty* carried = FindX(todo, BytesPropertyName(property))) {
         const char* encoded = icalproperty_get_x(carried);
         if (std::optional<std::string> bytes = FromBase64(encoded ? encoded : "");
-            bytes && WithoutEndBlanks(Writable(*bytes, property.plainOnly)) == text)
+            bytes && WithoutEndBlanks(Shown(*bytes, property.plainOnly)) == text)
             text = std::move(*bytes);
     }
     return OnOneLine(std::move(text));

@@ -70,6 +70,7 @@ TEST(CalendarFile, EveryFieldComesBackByteForByte)
         {.text = "escapes , ; \\ \" : done", .notes = "a\\nb is no line break"},
         {.text = "comma category", .category = "Work, urgent; soon"},
         {.text = "  blanks at both ends\t", .notes = "\tindented", .category = "Home ", .priority = " 5"},
+        {.text = " ", .notes = "\t", .category = " ", .priority = "  "},
         {.text = std::string(120, 'x') + "\xc3\xa9\xe2\x82\xac\xf0\x9f\xa6\x89" + std::string(100, 'y'),
          .notes = std::string(300, '\xe2') /* only lead bytes */},
         {.text = "odd file name", .externalFile = "/lists/notes/%41 \xff.txt"},
