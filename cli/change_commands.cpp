@@ -238,15 +238,6 @@ int CategoryDeleteCommand(const CliContext& context, const Arguments& args)
     });
 }
 
-namespace {
-
-std::string Counted(std::size_t count, const char* one, const char* many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-} // namespace
-
 int ImportCommand(const CliContext& context, const Arguments& args)
 {
     TaskChoices choices;

@@ -15,6 +15,11 @@
 
 namespace ruru {
 
+std::string Counted(std::size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 int UsageError(std::string_view command, std::string_view problem)
 {
     std::fprintf(stderr, "ruru %.*s: %.*s\n", static_cast<int>(command.size()), command.data(),

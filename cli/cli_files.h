@@ -48,6 +48,9 @@ using Change = std::function<int(RuruDocument& doc, std::string& report)>;
 // kExitOk and marked the document modified.
 int ChangeFile(const CliContext& context, const Arguments& args, const Change& change);
 
+// "1 task", "3 tasks": the count and the word for it.
+std::string Counted(std::size_t count, const char* one, const char* many);
+
 // Standard output, in large pieces.
 void PrintLine(std::string_view text);
 // Flushes standard output; kExitFileError when it cannot be written.

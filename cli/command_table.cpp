@@ -49,7 +49,7 @@ constexpr std::array<OptionSpec, 6> kImportOptions{{
     kForceOption,
 }};
 constexpr std::array<OptionSpec, 2> kExportOptions{{
-    {'\0', "format", "FORMAT", "csv, json, todotxt, markdown or html (required)"},
+    {'\0', "format", "FORMAT", "csv, json, todotxt, markdown, html or ics (required)"},
     {'c', "category", "CATEGORY", "export only this category's tasks"},
 }};
 
@@ -77,8 +77,8 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      1,
      1,
      CompletionCommand},
-    {"export", "export FILE --format csv|json|todotxt|markdown|html [-c CATEGORY]",
-     "print the tasks as CSV, JSON, todo.txt, Markdown or HTML",
+    {"export", "export FILE --format csv|json|todotxt|markdown|html|ics [-c CATEGORY]",
+     "print the tasks as CSV, JSON, todo.txt, Markdown, HTML or iCalendar",
      "Prints the tasks in another format; the file is not changed. A CATEGORY the list does not have is "
      "refused.\n"
      "csv: RFC 4180 with a header line and the six columns of `ruru rows`, CR LF line ends; fields "
@@ -100,7 +100,17 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "rows`; & < > \" ' are written as character references.\n"
      "In markdown and html a byte that is not UTF-8, and in html a control character other than TAB, "
      "LF and CR, is written as U+FFFD; attached files are linked as file: URLs (relative paths as "
-     "relative links) with their bytes percent-encoded.",
+     "relative links) with their bytes percent-encoded.\n"
+     "ics: an iCalendar file (RFC 5545) with one VTODO per task: the text as SUMMARY, the note as "
+     "DESCRIPTION, the category as CATEGORIES, completed as STATUS:COMPLETED, the attached file as "
+     "a file:// URI in ATTACH (a relative one taken in the current folder), priorities 5, 4, 3, 2, "
+     "1 as PRIORITY 1, 3, 5, 7, 9 and any other priority text in X-VELORIN-RURU-PRIORITY. A text "
+     "that is not valid UTF-8 or holds control bytes (in a category or priority text also a comma or "
+     "semicolon) is written with U+FFFD in their place, and its "
+     "exact bytes go in base64 into X-VELORIN-RURU-SUMMARY-BASE64 (or -DESCRIPTION-, -CATEGORIES-, "
+     "-PRIORITY-), as do those of a text beginning or ending with a blank. Each UID is made from the list's "
+     "path and the task's place in it, so an "
+     "unchanged list exports the same UIDs again.",
      kExportOptions, 1, 1, ExportCommand},
     {"new", "new FILE [--name NAME]", "create an empty list",
      "Creates FILE as an empty list with the project name NAME, byte for byte what the program's New "
@@ -150,6 +160,16 @@ constexpr auto kCommands = std::to_array<CommandSpec>({
      "many tasks and categories were added; names that hold a line break cannot be stored and are "
      "reported on standard error.",
      kImportOptions, 2, 2, ImportCommand},
+    {"import-ics", "import-ics FILE CALENDAR", "append the tasks (VTODOs) of an iCalendar file",
+     "Appends each VTODO of the iCalendar file CALENDAR as a task, numbered as `ruru add` numbers it, "
+     "with its fields as `ruru export --format ics` writes them: PRIORITY is read by bands (1-2 as "
+     "5, 3-4 as 4, 5 as 3, 6-7 as 2, 8-9 as 1, none or 0 as no priority), the first of its "
+     "CATEGORIES is the category, added at the end of the categories when the list lacks it, an ATTACH that "
+     "is no file of this machine is left out, and "
+     "line breaks, which a list cannot hold, become spaces. Events and the other components are "
+     "ignored and counted. Prints how many tasks were added and how many components ignored. A "
+     "CALENDAR that is no valid iCalendar file adds nothing and exits 2.",
+     kForceOptions, 2, 2, ImportIcsCommand},
     {"merge", "merge BASE MINE THEIRS [NAME] | merge FILE COPY",
      "merge two versions of a list into MINE (git's merge driver), or a conflict copy into FILE",
      "With three files: merges the changes from BASE to THEIRS into MINE and saves MINE, as git's "

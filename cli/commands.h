@@ -39,6 +39,7 @@ int CategoryAddCommand(const CliContext& context, const Arguments& args);    // 
 int CategoryRenameCommand(const CliContext& context, const Arguments& args); // FILE OLD NEW
 int CategoryDeleteCommand(const CliContext& context, const Arguments& args); // FILE NAME
 int ImportCommand(const CliContext& context, const Arguments& args);         // FILE FOLDER
+int ImportIcsCommand(const CliContext& context, const Arguments& args);      // FILE CALENDAR
 
 // BASE MINE THEIRS [NAME]: the three-way merge into MINE, named NAME in messages (git's %P);
 // FILE COPY: a conflict copy merged into FILE. Exits 0 without conflicts, 1 when both versions

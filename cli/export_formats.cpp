@@ -4,6 +4,7 @@
 #include "cli/export_markdown.h"
 #include "cli/export_output.h"
 #include "model/text_rules.h"
+#include "model/utf8_bytes.h"
 
 #include <array>
 
@@ -54,17 +55,6 @@ void CsvRecord(Output& out, const std::array<std::string_view, kRowColumns>& fie
 
 // ---- JSON ----
 
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, at);
-        if (length == 0)
-            return false;
-        at += length;
-    }
-    return true;
-}
-
 void JsonString(Output& out, std::string_view text)
 {
     out.Add('"');
@@ -90,23 +80,6 @@ void JsonString(Output& out, std::string_view text)
     out.Add('"');
 }
 
-void Base64(Output& out, std::string_view bytes)
-{
-    constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        const std::size_t left = bytes.size() - at;
-        std::uint32_t group = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 16;
-        if (left > 1)
-            group |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
-        if (left > 2)
-            group |= static_cast<unsigned char>(bytes[at + 2]);
-        out.Add(kAlphabet[(group >> 18) & 63]);
-        out.Add(kAlphabet[(group >> 12) & 63]);
-        out.Add(left > 1 ? kAlphabet[(group >> 6) & 63] : '=');
-        out.Add(left > 2 ? kAlphabet[group & 63] : '=');
-    }
-}
-
 // One JSON object's members, with the commas between them.
 struct JsonObject {
     Output& out;
@@ -128,7 +101,7 @@ struct JsonObject {
             return;
         Key(std::string(key) + "Base64");
         out.Add('"');
-        Base64(out, text);
+        out.Add(Base64(text));
         out.Add('"');
     }
     void Number(std::string_view key, std::int64_t value)

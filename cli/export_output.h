@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/document.h"
+#include "model/utf8_bytes.h"
 #include "storage/todo_format.h"
 
 #include <charconv>
@@ -54,10 +55,6 @@ struct Output {
 // Whether the task shows under the filter ("All" shows every task), in `ruru rows` as in every
 // export.
 bool ShownUnder(const Task& task, const std::string& filter);
-
-// Length of the valid UTF-8 sequence at text[at], 0 when the bytes there are not one (overlong
-// forms, surrogates and values above U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at);
 
 // An attached file as a link target: a file: URL for an absolute path, else a relative
 // reference; either way every byte but letters, digits and "/-_.~" as %XX, so spaces,

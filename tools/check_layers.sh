@@ -8,6 +8,7 @@ floors=(
   "model"
   "storage"
   "desktop"
+  "calendar"
   "platform"
   "modal"
   "view"

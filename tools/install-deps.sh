@@ -20,6 +20,8 @@ packages=(
   dbus-daemon at-spi2-core python3-pyatspi python3-xlib taskwarrior todotxt-cli
   # tests/sync: two Syncthing instances share a list
   python3 syncthing
+  # iCalendar files: libical reads and writes them; python3-icalendar checks our export
+  libical-dev python3-icalendar
   # What a developer's desktop has: the media tests must pass with every plugin it brings
   dbus ffmpeg vorbis-tools weston qt6-wayland libpipewire-0.3-0 pipewire gstreamer1.0-pipewire
 )

@@ -32,6 +32,8 @@ TEST_F(NonListTest, ChangingCommandsRefuseItUnlessForced)
     };
     fs::create_directory(dir / "scans");
     std::ofstream(dir / "scans" / "a.png") << "x";
+    std::ofstream(dir / "cal.ics")
+        << "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:x\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
     const std::vector<Case> cases{
         {{"add", "notes.txt", "Milk"}, 1},
         {{"done", "notes.txt", "1"}, 1},
@@ -43,6 +45,7 @@ TEST_F(NonListTest, ChangingCommandsRefuseItUnlessForced)
         {{"category", "rename", "notes.txt", "Home", "House"}, 1},
         {{"category", "delete", "notes.txt", "Home"}, 1},
         {{"import", "notes.txt", "scans"}, 1},
+        {{"import-ics", "notes.txt", "cal.ics"}, 1},
         // merge answers git: 2 is its "failed, every file unchanged"
         {{"merge", "notes.txt", "list.vlr"}, 2},
     };

@@ -57,7 +57,7 @@ LIST
 diff -u "$work/expected" "$work/files" || fail "the package holds other files than the installed layout"
 
 depends=$(dpkg-deb --field "$deb" Depends)
-for package in libc6 libqt6core6 libqt6widgets6 libpng16-16 libtiff6 libsdl2-2.0-0 libvorbisfile3 \
+for package in libc6 libqt6core6 libqt6widgets6 libpng16-16 libtiff6 libsdl2-2.0-0 libvorbisfile3 libical3 \
                qt6-qpa-plugins xdg-utils; do
   [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
     fail "Depends lacks $package: $depends"
