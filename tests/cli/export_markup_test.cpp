@@ -281,7 +281,7 @@ TEST_F(CliTest, ExportNamesTheFormatsItKnows)
     const RunResult run = Ruru({"export", FixturePath("garden.vlr"), "--format", "md"});
     EXPECT_EQ(run.code, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("csv, json, todotxt, markdown or html"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("csv, json, todotxt, markdown, html or ics"), std::string::npos) << run.err;
 }
 
 } // namespace
